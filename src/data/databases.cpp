@@ -1,0 +1,93 @@
+#include "databases.h"
+
+#include "passwords.h"
+
+#include <QFile>
+
+static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
+
+namespace sv::data {
+
+QString schemaScript(Script which)
+{
+    initSchemaResources();
+    const char* name = which == Script::Main ? ":/schema/main.sql"
+                       : which == Script::Settings ? ":/schema/settings.sql"
+                                                   : ":/schema/demo.sql";
+    QFile f(QString::fromLatin1(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("built-in schema %1 is missing").arg(QLatin1String(name)));
+    return QString::fromUtf8(f.readAll());
+}
+
+const QStringList& rightColumns()
+{
+    static const QStringList columns = {
+        "MODUL_KAYITLI_SATISLAR", "MODUL_KASA", "MODUL_BANKA", "MODUL_CARI", "MODUL_STOK",
+        "MODUL_PARAMETRELER", "MODUL_RAPOR", "PANEL_ISKONTO", "PANEL_BASLIKIPTAL",
+        "PANEL_HAREKETIPTAL", "PANEL_NAKIT", "PANEL_KART", "PANEL_CARI", "PANEL_KISMI",
+        "KISMI_ADISYON"};
+    return columns;
+}
+
+namespace {
+
+// Removes a database file made by a creation that failed half-way (local files only).
+void discardLocal(const QString& connectionString)
+{
+    if (!fb::isServerConnectionString(connectionString))
+        QFile::remove(connectionString);
+}
+
+void addAdministrator(fb::Transaction& tr, const QString& password)
+{
+    fb::Statement user(tr, "INSERT INTO T_KULLANICI (KULLANICI_ID, KULLANICI_ADI, SIFRE) "
+                           "VALUES (1, 'admin', :SIFRE)");
+    user.setParameter("SIFRE", password.isEmpty() ? QVariant() : QVariant(hashPassword(password)));
+    user.execute();
+
+    const QStringList params(rightColumns().size(), QStringLiteral("'True'"));
+    tr.execute(QStringLiteral("INSERT INTO T_KULLANICI_HAREKET (KULLANICI_ID, %1) VALUES (1, %2)")
+                   .arg(rightColumns().join(", "), params.join(", ")));
+    // user numbers continue after the administrator
+    tr.execute("ALTER SEQUENCE T_KULLANICI_KULLANICI_ID_GEN RESTART WITH 1");
+}
+
+}  // namespace
+
+void createMainDatabase(const QString& connectionString, const fb::Credentials& credentials,
+                        const MainDatabaseOptions& options)
+{
+    fb::Connection::createDatabase(connectionString, credentials);
+    try {
+        fb::Connection db;
+        db.open(connectionString, credentials);
+        db.executeScript(schemaScript(Script::Main));
+        if (options.demo)
+            db.executeScript(schemaScript(Script::Demo));
+        fb::Transaction tr(db);
+        tr.start();
+        addAdministrator(tr, options.adminPassword);
+        tr.commit();
+        db.close();
+    } catch (...) {
+        discardLocal(connectionString);
+        throw;
+    }
+}
+
+void createSettingsDatabase(const QString& connectionString, const fb::Credentials& credentials)
+{
+    fb::Connection::createDatabase(connectionString, credentials);
+    try {
+        fb::Connection db;
+        db.open(connectionString, credentials);
+        db.executeScript(schemaScript(Script::Settings));
+        db.close();
+    } catch (...) {
+        discardLocal(connectionString);
+        throw;
+    }
+}
+
+}  // namespace sv::data

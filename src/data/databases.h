@@ -1,0 +1,29 @@
+// Creating Servinola's two databases: the shared main database and a workstation's settings.
+#pragma once
+
+#include "platform/fb/fb.h"
+
+#include <QString>
+
+namespace sv::data {
+
+enum class Script { Main, Settings, Demo };
+QString schemaScript(Script which);
+
+struct MainDatabaseOptions {
+    bool demo = false;            // add a small restaurant to try the program with
+    QString adminPassword;        // empty: the administrator gets no password and cannot log in
+};
+
+// Creates the main database with every table, view and rule, the administrator (user 1,
+// "admin", every right) and, on request, the demo restaurant. Nothing is left behind on failure.
+void createMainDatabase(const QString& connectionString, const fb::Credentials& credentials,
+                        const MainDatabaseOptions& options);
+
+// Creates a settings database holding its one row of each table.
+void createSettingsDatabase(const QString& connectionString, const fb::Credentials& credentials);
+
+// The rights columns of T_KULLANICI_HAREKET, in table order.
+const QStringList& rightColumns();
+
+}  // namespace sv::data

@@ -1,0 +1,168 @@
+// Firebird client wrapper over the client library's own C++ interface (firebird/Interface.h).
+//
+// Connection strings are what database.txt holds: a local path opens the database with the
+// embedded engine (forced, so a file a running server holds is never reached through it),
+// "host:path" goes through that server. Text is exchanged as UTF-8 (lc_ctype UTF8).
+// Values travel as QVariant: SMALLINT/INTEGER -> int, BIGINT -> qlonglong, DOUBLE/FLOAT and
+// scaled NUMERIC -> double, CHAR/VARCHAR/text BLOB -> QString, TIMESTAMP -> QDateTime (local,
+// no zone), DATE -> QDate, TIME -> QTime, NULL -> an invalid QVariant.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace sv::fb {
+
+// The one error type of the database layer: the server's message and its status vector codes.
+class Error : public std::runtime_error {
+public:
+    Error(const QString& message, std::vector<qint64> gdsCodes = {}, int sqlCode = 0);
+
+    QString message() const { return message_; }
+    const std::vector<qint64>& gdsCodes() const { return gdsCodes_; }
+    int sqlCode() const { return sqlCode_; }
+    bool hasCode(qint64 gds) const;
+    // A concurrent writer holds the row (nowait transactions fail at once instead of waiting).
+    bool isLockConflict() const;
+
+private:
+    QString message_;
+    std::vector<qint64> gdsCodes_;
+    int sqlCode_;
+};
+
+// Database user and password: servinola.conf beside the executable (keys "user", "password"),
+// overridden by ISC_USER / ISC_PASSWORD; default SYSDBA with the historical password.
+struct Credentials {
+    QString user;
+    QString password;
+
+    static Credentials defaults();
+    // Reads confPath if it exists, then applies the environment overrides.
+    static Credentials fromSettings(const QString& confPath);
+};
+
+// True when the connection string names a server ("host:path"), false for a local file path.
+bool isServerConnectionString(const QString& connectionString);
+
+class Transaction;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();  // closes; an active transaction is committed first
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const QString& connectionString, const Credentials& credentials);
+    // Commits every active transaction of this connection, then detaches. Safe when closed.
+    void close();
+    bool isOpen() const;
+    QString connectionString() const { return connectionString_; }
+
+    // Creates a dialect-3 database with character set WIN1254 and collation PXW_TURK.
+    // Fails (Error) when the file exists. The new database is left closed.
+    static void createDatabase(const QString& connectionString, const Credentials& credentials,
+                               int pageSize = 8192);
+
+    // Runs an isql-style script in one transaction, committed at the end (rolled back on error):
+    // statements end with ';' or with the terminator chosen by "SET TERM x ;"; -- and /* */
+    // comments are skipped; quoted text is respected. DDL is committed before the DML that
+    // follows it, as isql does with autoddl.
+    void executeScript(const QString& script);
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    friend class Transaction;
+    std::unique_ptr<Impl> impl_;
+    QString connectionString_;
+};
+
+// read_committed + rec_version + nowait (+ write) transaction.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();  // rolls back if still active
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    Connection& connection() const { return connection_; }
+    void start();
+    bool isActive() const;
+    void commit();
+    void commitRetaining();     // makes the work durable and visible; statements stay usable
+    void rollback();
+    void rollbackRetaining();   // undoes the work since the last commit; stays usable
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+
+    // One-shot helpers for simple statements.
+    void execute(const QString& sql);
+    QVariant selectValue(const QString& sql);  // first column of first row; invalid if no row
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    Connection& connection_;
+    std::unique_ptr<Impl> impl_;
+};
+
+struct ColumnInfo {
+    QString name;       // alias as selected (upper case unless quoted)
+    QString relation;   // table or view it comes from, if any
+    QString field;      // column name in that relation
+    enum class Type { SmallInt, Integer, BigInt, Double, Text, Timestamp, Date, Time, Blob, Other };
+    Type type = Type::Other;
+    int length = 0;     // characters for text columns
+    int scale = 0;
+    bool nullable = true;
+};
+
+// A prepared statement with :NAME parameters (a name may appear several times; names are
+// case-insensitive). Parameters not set are NULL.
+class Statement {
+public:
+    Statement(Transaction& transaction, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    QString sql() const;
+    QStringList parameterNames() const;  // distinct, upper case, in first-appearance order
+    bool hasParameter(const QString& name) const;
+    void setParameter(const QString& name, const QVariant& value);  // throws Error if unknown
+    void clearParameters();
+
+    bool isSelect() const;                 // returns rows
+    const std::vector<ColumnInfo>& columns() const;
+    int columnIndex(const QString& name) const;  // -1 if absent (case-insensitive)
+
+    // Non-select statements (and EXECUTE PROCEDURE / RETURNING, whose single row is then
+    // available through value()). Returns the rows affected by INSERT/UPDATE/DELETE.
+    int execute();
+
+    // Select statements: open a cursor, then fetch() row by row.
+    void open();
+    bool fetch();          // false at the end (the cursor is closed then)
+    void close();          // closes the cursor if open
+    bool isOpen() const;
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sv::fb

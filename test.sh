@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for the tests, builds, starts the services and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh test
+scripts/build.sh
+envfile=$(mktemp)
+trap 'scripts/test-services.sh stop "$envfile"; rm -f "$envfile"' EXIT
+scripts/test-services.sh start "$envfile"
+# shellcheck disable=SC1090
+. "$envfile"
+ctest --test-dir build --output-on-failure -j2 "$@"
