@@ -38,7 +38,7 @@ Credentials Credentials::fromSettings(const QString& confPath)
 {
     Credentials c = defaults();
     QFile file(confPath);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!confPath.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);
         while (!in.atEnd()) {
             const QString line = in.readLine().trimmed();

@@ -1,0 +1,23 @@
+// Fresh databases for tests: the schema is built once per build into a template file, and
+// each test gets its own copy (a copy is far faster than running the schema again).
+#pragma once
+
+#include "platform/fb/fb.h"
+
+#include <QString>
+
+namespace sv::test {
+
+enum class Fixture { Empty, Demo };
+
+// Copies the template of the given kind to dir/name and returns the path.
+QString freshMainDatabase(const QString& dir, Fixture fixture = Fixture::Empty,
+                          const QString& name = QStringLiteral("main.fdb"));
+QString freshSettingsDatabase(const QString& dir, const QString& name = QStringLiteral("DB_AYAR.GDB"));
+
+// The administrator's password in every template.
+QString adminPassword();
+
+fb::Credentials credentials();
+
+}  // namespace sv::test
