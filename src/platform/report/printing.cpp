@@ -1,0 +1,75 @@
+#include "platform/report/printing.h"
+
+#include "platform/report/render.h"
+#include "platform/report/reporterror.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
+
+namespace sv::report {
+
+QStringList CupsPrintSink::printers() const
+{
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QStringList names;
+    for (int i = 0; i < n; ++i) {
+        QString name = QString::fromUtf8(dests[i].name);
+        if (dests[i].instance)
+            name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+        names << name;
+    }
+    cupsFreeDests(n, dests);
+    return names;
+}
+
+void CupsPrintSink::submit(const PreparedReport& report, const QString& printer, int copies)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/servinola-print-XXXXXX.pdf"));
+    if (!file.open())
+        throw ReportError(QStringLiteral("Yazdırma dosyası oluşturulamadı: %1").arg(file.errorString()));
+    const QByteArray pdf = toPdf(report);
+    if (file.write(pdf) != pdf.size() || !file.flush())
+        throw ReportError(QStringLiteral("Yazdırma dosyası yazılamadı: %1").arg(file.errorString()));
+    const QByteArray dest = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray path = QFile::encodeName(file.fileName());
+    const QByteArray title = (report.caption.isEmpty() ? report.name : report.caption).toUtf8();
+    cups_option_t* options = nullptr;
+    int count = 0;
+    count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+    lastJob_ = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.constData(), path.constData(), title.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (lastJob_ == 0)
+        throw ReportError(QStringLiteral("Yazdırılamadı (%1): %2").arg(printer, QString::fromUtf8(cupsLastErrorString())));
+}
+
+namespace {
+PrintSink* installedSink = nullptr;
+}
+
+PrintSink& defaultPrintSink()
+{
+    static CupsPrintSink cups;
+    return installedSink ? *installedSink : cups;
+}
+
+void setDefaultPrintSink(PrintSink* sink)
+{
+    installedSink = sink;
+}
+
+void printReport(const PreparedReport& report, const QString& printer, int copies, PrintSink* sink)
+{
+    PrintSink& target = sink ? *sink : defaultPrintSink();
+    if (printer.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("Yazıcı seçilmemiş"));
+    if (!target.printers().contains(printer))
+        throw ReportError(QStringLiteral("Yazıcı bulunamadı: %1").arg(printer));
+    if (copies < 1 || report.pageCount() == 0)
+        return;
+    target.submit(report, printer, copies);
+}
+
+}  // namespace sv::report
