@@ -1,0 +1,75 @@
+#include "platform/text/amount.h"
+
+namespace sv::text {
+
+namespace {
+
+bool allDigits(QStringView s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Integer digits, either plain or grouped by `group` at every third digit; "" is accepted (",5").
+std::optional<QString> integerDigits(QStringView s, const QString& group)
+{
+    if (group.isEmpty() || !s.contains(group))
+        return allDigits(s) ? std::optional<QString>(s.toString()) : std::nullopt;
+    const QList<QStringView> parts = s.split(group);
+    QString digits;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView p = parts[i];
+        const bool sizeOk = i == 0 ? (p.size() >= 1 && p.size() <= 3) : p.size() == 3;
+        if (!sizeOk || !allDigits(p))
+            return std::nullopt;
+        digits += p;
+    }
+    return digits;
+}
+
+}  // namespace
+
+std::optional<double> parseAmount(const QString& text, const QLocale& locale)
+{
+    QString s = text.trimmed();
+    bool negative = false;
+    if (s.startsWith(u'-') || s.startsWith(locale.negativeSign())) {
+        negative = true;
+        s = s.mid(s.startsWith(u'-') ? 1 : locale.negativeSign().size()).trimmed();
+    }
+
+    QString decimal = locale.decimalPoint();
+    QString group = locale.groupSeparator();
+    if (decimal != QLatin1String(".") && !s.contains(decimal) && s.count(u'.') == 1) {
+        const qsizetype dot = s.indexOf(u'.');
+        const bool groupingDot = group == QLatin1String(".") && s.size() - dot - 1 == 3;
+        if (!groupingDot) {
+            decimal = QStringLiteral(".");
+            group.clear();
+        }
+    }
+
+    QStringView intPart = s;
+    QStringView fracPart;
+    const qsizetype at = s.indexOf(decimal);
+    if (at >= 0) {
+        intPart = QStringView(s).left(at);
+        fracPart = QStringView(s).mid(at + decimal.size());
+        if (!allDigits(fracPart))
+            return std::nullopt;
+    }
+    const std::optional<QString> digits = integerDigits(intPart, group);
+    if (!digits || (digits->isEmpty() && fracPart.isEmpty()))
+        return std::nullopt;
+
+    // QString::toDouble reads the C locale's form whatever the process's C library locale is.
+    bool ok = false;
+    const double value = (*digits + QLatin1Char('.') + fracPart.toString()).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+}  // namespace sv::text
