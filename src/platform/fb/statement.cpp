@@ -144,7 +144,8 @@ QVariant scaled(qint64 v, int scale)
 {
     if (scale == 0)
         return v;
-    return double(v) * std::pow(10.0, scale);
+    // Dividing by an exact power of ten gives the double nearest the decimal (12345 -> 123.45).
+    return double(v) / std::pow(10.0, -scale);
 }
 
 QDate toDate(ISC_DATE date)
@@ -244,6 +245,7 @@ struct Statement::Impl {
     void close();
     QVariant value(int column) const;
     QByteArray readBlob(ISC_QUAD id) const;
+    Encoded blobParameter(ThrowStatusWrapper* st, const QVariant& v);
 };
 
 Statement::Impl::Impl(Transaction::Impl* transaction, const QString& text, bool withParameters)
@@ -321,7 +323,9 @@ IMessageMetadata* Statement::Impl::inputMessage(ThrowStatusWrapper* st, QByteArr
         const QVariant v = name.isEmpty() ? QVariant() : values.value(name);
         if (isNullValue(v))
             continue;
-        encoded[i] = encode(v, input->getType(st, i), name);
+        const unsigned serverType = input->getType(st, i);
+        const bool blobData = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+        encoded[i] = serverType == SQL_BLOB && blobData ? blobParameter(st, v) : encode(v, serverType, name);
         const Encoded& e = *encoded[i];
         builder->setType(st, i, e.type);
         builder->setSubType(st, i, 0);
@@ -424,6 +428,24 @@ QByteArray Statement::Impl::readBlob(ISC_QUAD id) const
         }
     });
     return data;
+}
+
+// Blob parameters are written as blobs: text may exceed what a VARCHAR value can carry.
+Encoded Statement::Impl::blobParameter(ThrowStatusWrapper* st, const QVariant& v)
+{
+    const QByteArray data = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+    ISC_QUAD id{};
+    IBlob* blob = attachment()->createBlob(st, tx->requireActive(), &id, 0, nullptr);
+    try {
+        constexpr qsizetype segment = 32768;
+        for (qsizetype at = 0; at < data.size(); at += segment)
+            blob->putSegment(st, unsigned(qMin(segment, data.size() - at)), data.constData() + at);
+        blob->close(st);  // releases on success
+    } catch (...) {
+        quietly([&] { blob->cancel(st); });
+        throw;
+    }
+    return fixed(SQL_BLOB, &id, sizeof id);
 }
 
 QVariant Statement::Impl::value(int column) const
