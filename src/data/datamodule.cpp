@@ -1,0 +1,398 @@
+#include "datamodule.h"
+
+#include "platform/text/numbermask.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace sv::data {
+
+using ds::Dataset;
+using ds::Kind;
+using ds::KeyGeneration;
+
+namespace {
+
+const QString kMoney = QStringLiteral("###,###,##0.00");
+const QString kMoneyTL = QStringLiteral("###,###,##0.00TL");
+const QString kMinutes = QStringLiteral("###,###dk.");
+
+void formats(Dataset* ds, const QStringList& columns, const QString& format)
+{
+    for (const QString& c : columns)
+        ds->setDisplayFormat(c, format);
+}
+
+}  // namespace
+
+Tdm::Tdm(const fb::Credentials& credentials, QObject* parent)
+    : QObject(parent), credentials_(credentials)
+{
+    setObjectName(QStringLiteral("dm"));
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &Tdm::tick);
+    defineMain();
+    T_Dokunmatik = new Dataset(QStringLiteral("T_Dokunmatik"), Kind::Table, IBTransaction2, this);
+    T_Dokunmatik->setTableName(QStringLiteral("T_DOKUNMATIK"));
+    T_Ayar = new Dataset(QStringLiteral("T_Ayar"), Kind::Table, IBTransaction2, this);
+    T_Ayar->setTableName(QStringLiteral("T_AYAR"));
+    defineRules();
+}
+
+Tdm::~Tdm()
+{
+    // Whatever was posted but not committed becomes durable when the connections close.
+    for (Dataset* ds : main_)
+        ds->unprepare();
+    T_Ayar->unprepare();
+    T_Dokunmatik->unprepare();
+    try {
+        IBDatabase1.close();
+    } catch (...) {
+    }
+    try {
+        IBDatabase2.close();
+    } catch (...) {
+    }
+}
+
+Dataset* Tdm::make(const QString& name, Kind kind, fb::Transaction& tr, const QString& sql)
+{
+    auto* ds = new Dataset(name, kind, tr, this);
+    ds->setSql(sql);
+    main_.push_back(ds);
+    return ds;
+}
+
+void Tdm::defineMain()
+{
+    auto& tr = IBTransaction1;
+    const auto E = Kind::Editable, Q = Kind::Query;
+    const auto onPost = KeyGeneration::OnPost, onNew = KeyGeneration::OnNew;
+
+    Q_Masa = make("Q_Masa", E, tr, "select * from T_MASA order by MASA_ID");
+    Q_Masa->setKeyGenerator("T_MASA_MASA_ID_GEN", onPost);
+    Q_Stok = make("Q_Stok", E, tr, "select * from T_STOK");
+    Q_Stok->setKeyGenerator("T_STOK_STOK_ID_GEN", onPost);
+    Q_Stok_Hareket = make("Q_Stok_Hareket", E, tr,
+                          "select * from T_STOK_HAREKET where ADISYON_ID = :ADISYON_ID AND IPTAL_ID = 1");
+    Q_Stok_Hareket->setKeyGenerator("T_STOK_HAREKET_SN_GEN", onPost);
+    qry_Sum = make("qry_Sum", Q, tr,
+                   "SELECT SUM(TUTAR) AS T_TUTAR, COUNT(*) AS T_KAYIT, SUM(MIKTAR) AS T_MIKTAR, "
+                   "SUM(ISKONTO_TUTAR) AS T_ISK, SUM(ARA_TUTAR) AS T_ARA_TUTAR "
+                   "FROM T_STOK_HAREKET WHERE ADISYON_ID = :ADISYON_ID AND IPTAL_ID = 1");
+    IBQuery1 = make("IBQuery1", Q, tr, "SELECT * FROM STOK_HAREKET_COUNT");
+    Q_Adisyon = make("Q_Adisyon", E, tr,
+                     "select * from T_ADISYON where MASA_ID = :MASA_ID AND ACIK_KAPALI = 2 "
+                     "AND IPTAL_ID = 1 AND TURU_ID = 1");
+    Q_Adisyon->setKeyGenerator("T_ADISYON_ADISYON_ID_GEN", onPost);
+    Q_Kasa = make("Q_Kasa", E, tr, "select * from T_KASA");
+    Q_Kasa->setKeyGenerator("T_KASA_KASA_ID_GEN", onPost);
+    Q_Adisyon_2 = make("Q_Adisyon_2", E, tr,
+                       "select * from T_ADISYON where MASA_ID = :MASA_ID AND ACIK_KAPALI = 2 "
+                       "AND IPTAL_ID = 1 AND TURU_ID = 2");
+    Q_Adisyon_2->setKeyGenerator("T_ADISYON_ADISYON_ID_GEN", onPost);
+    Q_Stok_Hareket_2 = make("Q_Stok_Hareket_2", E, tr,
+                            "select * from T_STOK_HAREKET where ADISYON_ID = :ADISYON_ID AND IPTAL_ID = 1");
+    Q_Stok_Hareket_2->setKeyGenerator("T_STOK_HAREKET_SN_GEN", onPost);
+    Q_Stok_Hareket_2->excludeFromStatements({"PARCA_ADISYON_MIKTAR"});
+    qry_Sum_2 = make("qry_Sum_2", Q, tr,
+                     "SELECT SUM(TUTAR) AS T_TUTAR, COUNT(*) AS T_KAYIT, SUM(MIKTAR) AS T_MIKTAR, "
+                     "SUM(ISKONTO_TUTAR) AS T_ISK, SUM(ARA_TUTAR) AS T_ARA_TUTAR "
+                     "FROM T_STOK_HAREKET WHERE ADISYON_ID = :ADISYON_ID AND IPTAL_ID = 1");
+    qry_Adisyon = make("qry_Adisyon", Q, tr,
+                       "SELECT * FROM T_ADISYON WHERE ACIK_KAPALI = 1 AND SILME_ID = 1 ORDER BY TARIH DESC");
+    qry_StokHareket = make("qry_StokHareket", Q, tr, "SELECT * FROM T_STOK_HAREKET WHERE ADISYON_ID = :ADISYON_ID");
+    Q_Kasa_Hareket = make("Q_Kasa_Hareket", E, tr,
+                          "SELECT * FROM T_KASA_HAREKET WHERE KASA_ID = :KASA_ID AND SILME_ID = 1 ORDER BY TARIH DESC");
+    Q_Kasa_Hareket->setKeyGenerator("T_KASA_HAREKET_SN_GEN", onPost);
+    Q_Kasa_Hareket->excludeFromStatements({"ISLEM_ID", "KASA_ADI"});
+    Q_Cari = make("Q_Cari", E, tr, "select * from T_CARI");
+    Q_Cari->setKeyGenerator("T_CARI_CARI_ID_GEN", onNew);
+    qry_Cari_Hareket = make("qry_Cari_Hareket", Q, tr,
+                            "SELECT * FROM T_CARI_HAREKET WHERE CARI_ID = :CARI_ID ORDER BY TARIH DESC");
+    Q_Banka = make("Q_Banka", E, tr, "select * from T_BANKA");
+    Q_Banka->setKeyGenerator("T_BANKA_BANKA_ID_GEN", onNew);
+    Q_Banka_Hareket = make("Q_Banka_Hareket", E, tr,
+                           "SELECT * FROM T_BANKA_HAREKET WHERE BANKA_ID = :BANKA_ID AND SILME_ID = 1 ORDER BY TARIH DESC");
+    Q_Banka_Hareket->setKeyGenerator("T_BANKA_HAREKET_SN_GEN", onPost);
+    Q_Banka_Hareket->excludeFromStatements({"ISLEM_ID", "BANKA_ADI"});
+    Q_EkMenu = make("Q_EkMenu", E, tr, "select * from T_EK_STOK");
+    Q_EkMenu->setKeyGenerator("T_EK_STOK_SN_GEN", onNew);
+    Q_Garson = make("Q_Garson", E, tr, "select * from T_GARSON");
+    Q_Garson->setKeyGenerator("T_GARSON_GARSON_ID_GEN", onPost);
+    Q_Grubu = make("Q_Grubu", E, tr, "select * from T_GRUBU");
+    Q_Grubu->setKeyGenerator("T_GRUBU_GRUBU_ID_GEN", onPost);
+    T_Numarator = new Dataset("T_Numarator", Kind::Table, tr, this);
+    T_Numarator->setTableName("T_NUMARATOR");
+    main_.push_back(T_Numarator);
+    Q_GelirGider = make("Q_GelirGider", E, tr, "select * from T_GELIR_GIDER ORDER BY TIPI_ID");
+    Q_GelirGider->setKeyGenerator("T_GELIR_GIDER_SN_GEN", onPost);
+    Q_CariKasa = make("Q_CariKasa", E, tr, "SELECT * FROM T_KASA_HAREKET");
+    Q_CariKasa->setKeyGenerator("T_KASA_HAREKET_SN_GEN", onPost);
+    Q_CariBanka = make("Q_CariBanka", E, tr, "SELECT * FROM T_BANKA_HAREKET");
+    Q_CariBanka->setKeyGenerator("T_BANKA_HAREKET_SN_GEN", onPost);
+    Q_CariDekont = make("Q_CariDekont", E, tr, "select * from T_DEKONT_HAREKET");
+    Q_CariDekont->setKeyGenerator("T_DEKONT_HAREKET_SN_GEN", onPost);
+    Q_Birim = make("Q_Birim", E, tr, "select * from T_BIRIM ORDER BY BIRIM");
+    Q_Birim->setKeyGenerator("T_BIRIM_SN_GEN", onPost);
+    Q_MasaControl = make("Q_MasaControl", E, tr,
+                         "SELECT * FROM T_ADISYON WHERE MASA_ID = :MASA_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 "
+                         "AND TURU_ID = 1");
+    Q_MasaControl->excludeFromStatements({"CARI_BAKIYE", "CARI_ADI"});
+    Q_Fatura = make("Q_Fatura", E, tr, "select * from T_FATURA");
+    Q_Fatura->setKeyGenerator("T_FATURA_FATURA_ID_GEN", onPost);
+    Q_FaturaHareket = make("Q_FaturaHareket", E, tr,
+                           "SELECT * FROM T_STOK_HAREKET WHERE FATURA_ID = :FATURA_ID AND SILME_ID = 1 ORDER BY SN");
+    Q_FaturaHareket->setKeyGenerator("T_STOK_HAREKET_SN_GEN", onPost);
+    Q_FaturaHareket->excludeFromStatements({"PARCA_ADISYON_MIKTAR"});
+    qryStokHareket = make("qryStokHareket", Q, tr,
+                          "select * from T_STOK_HAREKET WHERE STOK_ID = :STOK_ID AND SILME_ID = 1 ORDER BY TARIH");
+    Q_Kullanici = make("Q_Kullanici", E, tr, "select * from T_KULLANICI");
+    Q_KullaniciHareket = make("Q_KullaniciHareket", E, tr,
+                              "select * from T_KULLANICI_HAREKET where KULLANICI_ID = :KULLANICI_ID");
+    Q_KullaniciHareket->setKeyGenerator("T_KULLANICI_HAREKET_SN_GEN", onPost);
+
+    // master / detail
+    Q_Stok_Hareket->setMaster(Q_Adisyon, {"ADISYON_ID"});
+    qry_Sum->setMaster(Q_Stok_Hareket, {"ADISYON_ID"});
+    Q_Adisyon->setMaster(Q_Masa, {"MASA_ID"});
+    Q_Stok_Hareket_2->setMaster(Q_Adisyon_2, {"ADISYON_ID"});
+    qry_Sum_2->setMaster(Q_Stok_Hareket_2, {"ADISYON_ID"});
+    qry_StokHareket->setMaster(qry_Adisyon, {"ADISYON_ID"});
+    Q_Kasa_Hareket->setMaster(Q_Kasa, {"KASA_ID"});
+    qry_Cari_Hareket->setMaster(Q_Cari, {"CARI_ID"});
+    Q_Banka_Hareket->setMaster(Q_Banka, {"BANKA_ID"});
+    Q_CariKasa->setMaster(Q_Cari);
+    Q_MasaControl->setMaster(Q_Masa, {"MASA_ID"});
+    Q_FaturaHareket->setMaster(Q_Fatura, {"FATURA_ID"});
+    qryStokHareket->setMaster(Q_Stok, {"STOK_ID"});
+    Q_KullaniciHareket->setMaster(Q_Kullanici, {"KULLANICI_ID"});
+
+    // display formats
+    formats(Q_Masa, {"TUTAR"}, kMoney);
+    formats(Q_Stok, {"SATIS_FIYATI", "ALIS_FIYATI"}, kMoney);
+    formats(Q_Stok_Hareket, {"ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
+    formats(Q_Stok_Hareket, {"TUTAR"}, QStringLiteral("###,###,##0.##"));
+    formats(qry_Sum, {"T_ARA_TUTAR"}, kMoney);
+    formats(qry_Sum, {"T_TUTAR", "T_ISK"}, kMoneyTL);
+    formats(qry_Sum_2, {"T_TUTAR", "T_ISK", "T_ARA_TUTAR"}, kMoneyTL);
+    formats(Q_Kasa, {"GIREN", "CIKAN", "BAKIYE"}, kMoney);
+    formats(qry_StokHareket, {"TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
+    for (Dataset* ds : {Q_Kasa_Hareket, Q_Banka_Hareket, Q_CariKasa, Q_CariBanka, Q_CariDekont, qry_Cari_Hareket})
+        formats(ds, {"GIREN", "CIKAN"}, kMoney);
+    formats(Q_Cari, {"BORC", "ALACAK", "BAKIYE"}, kMoney);
+    formats(Q_Banka, {"GIREN", "CIKAN", "BAKIYE"}, kMoney);
+    formats(Q_FaturaHareket, {"SATIS_FIYATI", "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
+    formats(qry_Adisyon, {"TUTAR", "B_TUTAR", "K_TUTAR", "ISKONTO", "ARA_TUTAR", "V_TUTAR"}, kMoneyTL);
+}
+
+void Tdm::defineRules()
+{
+    auto commit = [this](Dataset&) { commitMain(); };
+    auto editing = [this](Dataset&) { flags.KayitModu = 2; };
+    auto document = [this](Dataset&) { flags.FaturaModu = 2; };
+    auto reopenCounter = [this] {
+        IBQuery1->close();
+        IBQuery1->open();
+    };
+    auto userName = [this] { return T_Ayar->isActive() ? T_Ayar->field("KULLANICI_ADI").value() : QVariant(); };
+    auto lineFormats = [this](Dataset& ds) {
+        ds.setDisplayFormat("MIKTAR", ayar("MIKTAR_STRING"));
+        ds.setDisplayFormat("SATIS_FIYATI", dokunmatik("STOK_STRING"));
+    };
+    auto opensWith = [](Dataset* master, Dataset* detail) {
+        master->events.afterOpen = [detail](Dataset&) { detail->open(); };
+        master->events.afterClose = [detail](Dataset&) { detail->close(); };
+    };
+
+    Q_Masa->events.afterInsert = editing;
+    Q_Masa->events.afterEdit = editing;
+    Q_Masa->events.afterDelete = commit;
+
+    Q_Adisyon->events.afterInsert = [this, userName](Dataset& ds) {
+        ds.field("TARIH").setValue(QDateTime::currentDateTime());
+        ds.field("TURU_ID").setValue(1);
+        ds.field("E_KULLANICI").setValue(userName());
+    };
+    Q_Adisyon->events.beforePost = [this](Dataset& ds) {
+        if (ds.field("MASA_ID").isNull())
+            ds.field("MASA_ID").setValue(Q_Masa->field("MASA_ID").value());
+    };
+    Q_Adisyon->events.afterPost = [this, reopenCounter](Dataset&) {
+        commitMain();
+        reopenCounter();
+    };
+
+    Q_Adisyon_2->events.afterInsert = [this](Dataset& ds) {
+        ds.field("TARIH").setValue(QDateTime::currentDateTime());
+        if (flags.ParcaModu == 1)
+            ds.field("MASA_ID").setValue(Q_Masa->field("MASA_ID").value());
+        ds.field("E_KULLANICI").setValue(Q_Kullanici->field("KULLANICI_ADI").value());
+    };
+    Q_Adisyon_2->events.afterOpen = [this](Dataset&) {
+        Q_Stok_Hareket_2->open();
+        qry_Sum_2->open();
+    };
+    Q_Adisyon_2->events.afterPost = [reopenCounter](Dataset&) { reopenCounter(); };
+
+    Q_Stok_Hareket->events.beforeInsert = [this](Dataset&) { flags.HareketModu = 1; };
+    Q_Stok_Hareket->events.afterInsert = [this, userName](Dataset& ds) {
+        ds.field("E_KULLANICI").setValue(userName());
+        if (ayar("GARSON_OPSIYON") == QLatin1String("True") && hooks.pickWaiter)
+            hooks.pickWaiter(*this);
+    };
+    Q_Stok_Hareket->events.beforePost = [this](Dataset& ds) {
+        ds.field("ADISYON_ID").setValue(Q_Adisyon->field("ADISYON_ID").value());
+        ds.field("KAYIT_ID").setValue(2);
+    };
+    Q_Stok_Hareket->events.afterPost = [this](Dataset&) { tableButtonRefresh(); };
+    Q_Stok_Hareket->events.afterOpen = [this, lineFormats](Dataset& ds) {
+        qry_Sum->open();
+        lineFormats(ds);
+    };
+
+    Q_Stok_Hareket_2->events.beforePost = [this, userName](Dataset& ds) {
+        ds.field("ADISYON_ID").setValue(Q_Adisyon_2->field("ADISYON_ID").value());
+        ds.field("E_KULLANICI").setValue(userName());
+        ds.field("KAYIT_ID").setValue(2);
+        ds.field("TARIH").setValue(QDateTime::currentDateTime());
+    };
+
+    opensWith(qry_Adisyon, qry_StokHareket);
+    qry_StokHareket->events.afterOpen = lineFormats;
+
+    opensWith(Q_Kasa, Q_Kasa_Hareket);
+    Q_Kasa->events.afterPost = commit;
+    Q_Kasa_Hareket->events.afterInsert = editing;
+    Q_Kasa_Hareket->events.afterEdit = editing;
+    Q_Kasa_Hareket->events.beforePost = [this](Dataset& ds) {
+        ds.field("KASA_ID").setValue(Q_Kasa->field("KASA_ID").value());
+    };
+    Q_Kasa_Hareket->events.afterPost = commit;
+
+    opensWith(Q_Banka, Q_Banka_Hareket);
+    Q_Banka->events.afterInsert = editing;
+    Q_Banka->events.afterEdit = editing;
+    Q_Banka->events.afterPost = commit;
+    Q_Banka_Hareket->events.afterInsert = editing;
+    Q_Banka_Hareket->events.afterEdit = editing;
+    Q_Banka_Hareket->events.beforePost = [this](Dataset& ds) {
+        ds.field("BANKA_ID").setValue(Q_Banka->field("BANKA_ID").value());
+    };
+    Q_Banka_Hareket->events.afterPost = commit;
+
+    opensWith(Q_Cari, qry_Cari_Hareket);
+    for (Dataset* ds : {Q_Cari, Q_CariKasa, Q_CariBanka, Q_CariDekont, Q_Stok, Q_Grubu}) {
+        ds->events.afterInsert = editing;
+        ds->events.afterEdit = editing;
+    }
+    for (Dataset* ds : {Q_Garson, Q_GelirGider, Q_EkMenu, Q_Birim})
+        ds->events.afterPost = commit;
+
+    opensWith(Q_Fatura, Q_FaturaHareket);
+    Q_Fatura->events.afterInsert = [this](Dataset& ds) {
+        flags.FaturaModu = 2;
+        const QDateTime now = QDateTime::currentDateTime();
+        ds.field("TARIH").setValue(now);
+        ds.field("E_KULLANICI").setValue(Q_Kullanici->field("KULLANICI_ADI").value());
+        ds.field("E_TARIH").setValue(now);
+    };
+    Q_Fatura->events.afterEdit = document;
+    Q_FaturaHareket->events.afterInsert = document;
+    Q_FaturaHareket->events.afterEdit = document;
+    Q_FaturaHareket->events.beforePost = [this](Dataset& ds) {
+        ds.field("KAYIT_ID").setValue(Q_Fatura->field("KAYIT_ID").value());
+        ds.field("FATURA_ID").setValue(Q_Fatura->field("FATURA_ID").value());
+    };
+
+    Q_Kullanici->events.afterOpen = [this](Dataset&) { Q_KullaniciHareket->open(); };
+    Q_Kullanici->events.afterInsert = editing;
+    Q_Kullanici->events.afterEdit = editing;
+    Q_Kullanici->events.afterPost = commit;
+    Q_Kullanici->events.afterDelete = commit;
+    Q_KullaniciHareket->events.beforePost = [this](Dataset& ds) {
+        ds.field("KULLANICI_ID").setValue(Q_Kullanici->field("KULLANICI_ID").value());
+    };
+    Q_KullaniciHareket->events.afterPost = commit;
+
+    T_Ayar->events.afterEdit = [this](Dataset&) { flags.AyarModu = 2; };
+}
+
+// After a check line is stored: paint the table's button, keep the table's total, record the
+// change counter as our own, and commit unless a multi-step edit holds commits.
+void Tdm::tableButtonRefresh()
+{
+    const QVariant sn = Q_Stok_Hareket->field("SN").value();
+    TableLook look;
+    if (Q_Masa->field("ACIK_KAPALI").asInteger() == 2 &&
+        tableLook(2, Q_Masa->field("MASA_ADI").asString(), qry_Sum->field("T_ARA_TUTAR").value(),
+                  Q_Masa->field("ACILIS_TARIHI").asDateTime(), look) &&
+        hooks.paintTableButton)
+        hooks.paintTableButton(Q_Masa->field("MASA_ID").asInteger(), look.colour, look.caption);
+    Q_Masa->edit();
+    Q_Masa->field("TUTAR").setValue(qry_Sum->field("T_ARA_TUTAR").value());
+    Q_Masa->post();
+    IBQuery1->close();
+    IBQuery1->open();
+    Q_Stok_Hareket->locate("SN", sn);
+    if (flags.HareketModu == 1)
+        commitMain();
+}
+
+bool Tdm::tableLook(int acikKapali, const QString& masaAdi, const QVariant& tutar, const QDateTime& acilis,
+                    TableLook& look) const
+{
+    if (acikKapali == 1) {
+        look.colour = T_Dokunmatik->field("MASA_ACIK_RENK").asInteger();
+        look.caption = masaAdi;
+        return true;
+    }
+    if (acikKapali != 2)
+        return false;
+    look.colour = T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger();
+    look.caption = masaAdi + QStringLiteral(" |") + text::formatNumber(tutar.toDouble(), dokunmatik("MASA_STRING"));
+    if (dokunmatik("MASA_ZAMANLAYICI") == QLatin1String("True") && acilis.isValid()) {
+        const double minutes = std::round(acilis.secsTo(QDateTime::currentDateTime()) / 60.0);
+        look.caption += QStringLiteral("| ") + text::formatNumber(minutes, kMinutes);
+    }
+    return true;
+}
+
+QString Tdm::ayar(const char* column) const
+{
+    return T_Ayar->isActive() ? T_Ayar->field(QLatin1String(column)).asString() : QString();
+}
+
+QString Tdm::dokunmatik(const char* column) const
+{
+    return T_Dokunmatik->isActive() ? T_Dokunmatik->field(QLatin1String(column)).asString() : QString();
+}
+
+void Tdm::openSettings(const QString& path)
+{
+    T_Ayar->unprepare();
+    T_Dokunmatik->unprepare();
+    if (IBDatabase2.isOpen())
+        IBDatabase2.close();
+    IBDatabase2.open(path, credentials_);
+    IBTransaction2.start();
+    T_Ayar->open();
+}
+
+void Tdm::disconnectMain()
+{
+    for (Dataset* ds : main_)
+        ds->unprepare();
+    if (IBDatabase1.isOpen())
+        IBDatabase1.close();
+}
+
+void Tdm::connectMain(const QString& connectionString)
+{
+    disconnectMain();
+    IBDatabase1.open(connectionString, credentials_);
+    IBTransaction1.start();
+}
+
+}  // namespace sv::data

@@ -1,0 +1,89 @@
+// The data module: both connections, every shared dataset with its rules, and the hooks
+// through which the rules reach the windows.
+#pragma once
+
+#include "platform/dataset/dataset.h"
+#include "platform/fb/fb.h"
+#include "u_Degiskenler.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace sv::data {
+
+// What the rules need from the user interface; headless defaults do nothing.
+struct Hooks {
+    // Paint a table's button: Windows colour value and caption (the panel knows its buttons).
+    std::function<void(int masaId, int colour, const QString& caption)> paintTableButton;
+    // Let the waiter choose who serves a new line; writes Q_Stok_Hareket.GARSON.
+    std::function<void(Tdm& dm)> pickWaiter;
+};
+
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdm(const fb::Credentials& credentials = fb::Credentials::defaults(), QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // --- connections
+    fb::Connection IBDatabase1;   // main database
+    fb::Connection IBDatabase2;   // this workstation's settings (DB_AYAR.GDB)
+    fb::Transaction IBTransaction1{IBDatabase1};
+    fb::Transaction IBTransaction2{IBDatabase2};
+    const fb::Credentials& credentials() const { return credentials_; }
+
+    // Opens the settings database and its settings row (T_Ayar).
+    void openSettings(const QString& path);
+    // (Re)connects the main database: disconnecting commits, datasets are closed first.
+    void connectMain(const QString& connectionString);
+    void disconnectMain();
+
+    // Commit keeping the context: durable and visible to other workstations.
+    void commitMain() { IBTransaction1.commitRetaining(); }
+    void commitSettings() { IBTransaction2.commitRetaining(); }
+
+    Flags flags;
+    Hooks hooks;
+    QTimer Timer1;   // the panel's once-a-second tick; started by the table panel
+
+    // --- main connection
+    ds::Dataset *Q_Masa, *Q_Stok, *Q_Stok_Hareket, *qry_Sum, *IBQuery1, *Q_Adisyon, *Q_Kasa,
+        *Q_Adisyon_2, *Q_Stok_Hareket_2, *qry_Sum_2, *qry_Adisyon, *qry_StokHareket, *Q_Kasa_Hareket,
+        *Q_Cari, *qry_Cari_Hareket, *Q_Banka, *Q_Banka_Hareket, *Q_EkMenu, *Q_Garson, *Q_Grubu,
+        *T_Numarator, *Q_GelirGider, *Q_CariKasa, *Q_CariBanka, *Q_CariDekont, *Q_Birim,
+        *Q_MasaControl, *Q_Fatura, *Q_FaturaHareket, *qryStokHareket, *Q_Kullanici,
+        *Q_KullaniciHareket;
+    // --- settings connection
+    ds::Dataset *T_Dokunmatik, *T_Ayar;
+
+    // Every dataset of the main connection, in definition order.
+    const std::vector<ds::Dataset*>& mainDatasets() const { return main_; }
+
+    // Settings as the rules read them.
+    QString ayar(const char* column) const;
+    QString dokunmatik(const char* column) const;
+
+    // The caption and colour an occupied or free table shows; false for any other state.
+    struct TableLook {
+        int colour = 0;
+        QString caption;
+    };
+    bool tableLook(int acikKapali, const QString& masaAdi, const QVariant& tutar,
+                   const QDateTime& acilis, TableLook& look) const;
+
+signals:
+    void tick();
+
+private:
+    fb::Credentials credentials_;
+    std::vector<ds::Dataset*> main_;
+
+    ds::Dataset* make(const QString& name, ds::Kind kind, fb::Transaction& tr, const QString& sql);
+    void defineMain();
+    void defineRules();
+    void tableButtonRefresh();
+};
+
+}  // namespace sv::data

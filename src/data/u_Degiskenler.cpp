@@ -1,0 +1,116 @@
+#include "u_Degiskenler.h"
+
+#include "datamodule.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace sv::data {
+
+WorkQueries::WorkQueries(Tdm& dm)
+{
+    for (int i = 0; i < 10; ++i)
+        queries_[size_t(i)] = std::make_unique<ds::Dataset>(QStringLiteral("WorkQuery%1").arg(i + 1),
+                                                            ds::Kind::Query, dm.IBTransaction1);
+}
+
+WorkQueries::~WorkQueries() = default;
+
+ds::Dataset& WorkQueries::operator[](int number)
+{
+    Q_ASSERT(number >= 1 && number <= 10);
+    return *queries_[size_t(number - 1)];
+}
+
+void WorkQueries::unprepareAll()
+{
+    for (auto& q : queries_)
+        q->unprepare();
+}
+
+void Tdegiskenler::GrupStokAc()
+{
+    const bool custom = dm_.dokunmatik("SIRALAMA_OZELLESTIR") == QLatin1String("True");
+    ds::Dataset& groups = work_[4];
+    ds::Dataset& products = work_[5];
+    products.setMaster(nullptr);
+    groups.setSql(custom ? QStringLiteral("SELECT * FROM T_GRUBU ORDER BY CASE WHEN SIRA_NO IS NOT NULL THEN SIRA_NO END ")
+                         : QStringLiteral("SELECT * FROM T_GRUBU ORDER BY (GRUBU collate pxw_Turk) "));
+    groups.open();
+    groups.first();
+    products.setMaster(work_.WorkSource1(), {QStringLiteral("GRUBU_ID")});
+    products.setSql(custom ? QStringLiteral("SELECT * FROM T_STOK WHERE GRUBU_ID = :GRUBU_ID ORDER BY CASE WHEN SIRA_NO IS NOT NULL THEN SIRA_NO END ")
+                           : QStringLiteral("SELECT * FROM T_STOK WHERE GRUBU_ID = :GRUBU_ID ORDER BY (STOK_ADI collate pxw_Turk) ASC"));
+    products.open();
+    products.first();
+}
+
+void Tdegiskenler::SatisTablolariAc()
+{
+    for (ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.Q_Stok, dm_.Q_Stok_Hareket, dm_.IBQuery1})
+        ds->open();
+}
+
+namespace {
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+}  // namespace
+
+bool Tdegiskenler::YedekKopyala(const QString& source, const QString& target, const CopyProgress& progress,
+                                QString* error)
+{
+    const QFileInfo src(source);
+    if (source.isEmpty() || !src.exists())
+        return fail(error, QStringLiteral("Kaynak bulunamadı: %1").arg(source));
+    if (target.isEmpty())
+        return fail(error, QStringLiteral("Hedef belirtilmemiş"));
+    const QString from = src.canonicalFilePath();
+    const QString to = QFileInfo(target).absoluteFilePath();
+    if (QFileInfo::exists(to))
+        return fail(error, QStringLiteral("Hedef zaten var: %1").arg(to));
+    if (to == from || to.startsWith(from + '/'))
+        return fail(error, QStringLiteral("Hedef, kaynağın içinde olamaz: %1").arg(to));
+
+    int done = 0;
+    auto copyFile = [&](const QString& a, const QString& b) {
+        if (progress)
+            progress(a, done);
+        if (!QFile::copy(a, b))
+            return false;
+        ++done;
+        return true;
+    };
+    if (src.isFile()) {
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyFile(from, to))
+            return fail(error, QStringLiteral("Kopyalanamadı: %1").arg(from));
+        return true;
+    }
+    if (!QDir().mkpath(to))
+        return fail(error, QStringLiteral("Klasör oluşturulamadı: %1").arg(to));
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString dest = to + path.mid(from.size());
+        if (fi.isDir() && !fi.isSymLink()) {
+            if (!QDir().mkpath(dest))
+                return fail(error, QStringLiteral("Klasör oluşturulamadı: %1").arg(dest));
+        } else if (!QDir().mkpath(QFileInfo(dest).absolutePath()) || !copyFile(path, dest)) {
+            return fail(error, QStringLiteral("Kopyalanamadı: %1").arg(path));
+        }
+    }
+    if (progress)
+        progress(QString(), done);
+    return true;
+}
+
+}  // namespace sv::data

@@ -1,0 +1,68 @@
+// Shared state of a running workstation: the run-time flags every window reads and sets, the
+// shared work queries, and the routines several windows share (Tdegiskenler).
+#pragma once
+
+#include "platform/dataset/dataset.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace sv::data {
+
+class Tdm;
+
+// Plain integers, 0 at start. What each value means is where it is set.
+struct Flags {
+    int GirisDurum = 0;     // 1 after a successful login
+    int KayitModu = 0;      // 2 while a definition or movement row is inserted or edited
+    int FaturaModu = 0;     // 2 while a stock document or its line is inserted or edited
+    int AyarModu = 0;       // 2 once the settings row was put in edit mode in this run
+    int HareketModu = 0;    // 1 commit after every stored check line; 2 hold commits
+    int ParcaModu = 0;      // 1 a second check belongs to the current table; 2 to the split's target
+    int TahsilatModu = 0;   // 1 settle the table's main check; 2 the sub-check
+    int CariSecimModu = 0;  // what picking a customer does
+    int StokSecimModu = 0;  // what picking a product in the stock list does
+};
+
+// WorkQuery1 … WorkQuery10 on the main connection, for ad-hoc SQL: a user sets the statement,
+// its parameters, and opens or runs it. WorkSource1 follows WorkQuery4, WorkSource2 WorkQuery10.
+class WorkQueries {
+public:
+    explicit WorkQueries(Tdm& dm);
+    ~WorkQueries();
+
+    ds::Dataset& operator[](int number);  // 1 … 10
+    ds::Dataset* WorkSource1() { return &(*this)[4]; }
+    ds::Dataset* WorkSource2() { return &(*this)[10]; }
+    // Drops prepared statements after the main connection changed.
+    void unprepareAll();
+
+private:
+    std::array<std::unique_ptr<ds::Dataset>, 10> queries_;
+};
+
+// Progress of a copy: the file being copied, files done so far.
+using CopyProgress = std::function<void(const QString& file, int done)>;
+
+class Tdegiskenler {
+public:
+    Tdegiskenler(Tdm& dm, WorkQueries& work) : dm_(dm), work_(work) {}
+
+    // The group and product queries of the order-entry panel (WorkQuery4 and WorkQuery5).
+    void GrupStokAc();
+    // Opens the sales datasets together: Q_Masa, Q_Adisyon, Q_Stok, Q_Stok_Hareket, IBQuery1.
+    void SatisTablolariAc();
+    // Copies a file, or a folder with everything in it, to target. Refuses a target inside
+    // the source and an existing target; returns false (copying nothing further) on failure.
+    static bool YedekKopyala(const QString& source, const QString& target,
+                             const CopyProgress& progress = {}, QString* error = nullptr);
+
+private:
+    Tdm& dm_;
+    WorkQueries& work_;
+};
+
+}  // namespace sv::data
