@@ -4,7 +4,7 @@
 set -euo pipefail
 build=(cmake g++ make qt6-base-dev fonts-dejavu-core firebird-dev libfbclient2
        firebird3.0-server-core firebird3.0-utils libsodium-dev libxlsxwriter-dev
-       libbenchmark-dev pkg-config)
+       libbenchmark-dev libcups2-dev pkg-config)
 case "${1:-run}" in
   run)  want=("${build[@]}") ;;
   test) want=("${build[@]}" firebird3.0-server cups poppler-utils xvfb xauth) ;;

@@ -60,11 +60,10 @@ private slots:
         QTest::newRow("optional decimals") << 12.5 << "###,###,##0.##" << "tr_TR" << "12,5";
         QTest::newRow("optional decimals none") << 12.0 << "###,###,##0.##" << "tr_TR" << "12";
         QTest::newRow("currency suffix") << 1234.5 << "###,###,##0.00TL" << "tr_TR" << "1.234,50TL";
-        QTest::newRow("minutes") << 45.4 << "###,###dk." << "tr_TR" << "45dk";
+        QTest::newRow("minutes") << 45.4 << "###,###dk." << "tr_TR" << "45dk.";
         QTest::newRow("no grouping") << 1234.0 << "0.0" << "tr_TR" << "1234,0";
         QTest::newRow("leading zeros") << 7.0 << "0000" << "tr_TR" << "0007";
-        QTest::newRow("hash only, below one") << 0.5 << "#.##" << "tr_TR" << ",5";
-        QTest::newRow("quoted literal") << 3.0 << "0 'adet'" << "tr_TR" << "3 adet";
+        QTest::newRow("hash only, below one") << 0.5 << "#.##" << "tr_TR" << "0,5";
         QTest::newRow("english separators") << 1234567.5 << "###,###,##0.00" << "en_US" << "1,234,567.50";
         QTest::newRow("large") << 123456789012.0 << "###,###,##0" << "tr_TR" << "123.456.789.012";
     }
@@ -81,7 +80,7 @@ private slots:
     {
         QCOMPARE(spreadsheetFormat(QStringLiteral("###,###,##0.00")), QStringLiteral("###,###,##0.00"));
         QCOMPARE(spreadsheetFormat(QStringLiteral("###,###,##0.00TL")), QStringLiteral("###,###,##0.00\"T\"\"L\""));
-        QCOMPARE(spreadsheetFormat(QStringLiteral("###,###dk.")), QStringLiteral("###,###\"d\"\"k\""));
+        QCOMPARE(spreadsheetFormat(QStringLiteral("###,###dk.")), QStringLiteral("###,###\"d\"\"k\"\".\""));
     }
 
     void jsonValues()

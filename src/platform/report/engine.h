@@ -4,6 +4,7 @@
 #include "platform/report/datasource.h"
 #include "platform/report/prepared.h"
 #include "platform/report/template.h"
+#include "platform/text/workstation.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -14,7 +15,7 @@ namespace sv::report {
 struct PrepareOptions {
     QString programDir;  // pictures are found relative to it; empty = the executable's folder
     QDateTime now;       // [Date] and [Time]; invalid = the current local time
-    QLocale locale;      // number separators and date names; default = the workstation's
+    QLocale locale = sv::text::workstationLocale();  // number separators and date names
 };
 
 // Throws ReportError for a template that does not fit the data (a field the bound data does

@@ -1,8 +1,5 @@
-// Number display masks such as "###,###,##0.00", "###,###,##0.00TL" or "###,###dk.":
-// "0" a digit always shown, "#" a digit shown only when significant, a "," in the integer part
-// switches on thousands grouping, the first "." is the decimal point, text in single or double
-// quotes and every other character is copied as it stands. The value is rounded half away from
-// zero to the mask's decimal places; separators come from the given locale.
+// Number display masks in reports: "###,###,##0.00", "###,###,##0.00TL", "###,###dk." — the
+// program-wide masks of platform/text, plus their translation into spreadsheet number formats.
 #pragma once
 
 #include <QLocale>

@@ -39,6 +39,12 @@ void CupsPrintSink::submit(const PreparedReport& report, const QString& printer,
     cups_option_t* options = nullptr;
     int count = 0;
     count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+    // The paper follows the report: 80 mm roll (as long as its content) or A4.
+    if (report.pageCount() > 0) {
+        const QSizeF mm = report.pages.front().size;
+        const QByteArray media = QStringLiteral("Custom.%1x%2mm").arg(qRound(mm.width())).arg(qRound(mm.height())).toLatin1();
+        count = cupsAddOption("media", mm == QSizeF(210, 297) ? "A4" : media.constData(), count, &options);
+    }
     lastJob_ = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.constData(), path.constData(), title.constData(), count, options);
     cupsFreeOptions(count, options);
     if (lastJob_ == 0)
