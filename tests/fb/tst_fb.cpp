@@ -542,8 +542,12 @@ INSERT INTO NOTES (ID, BODY) VALUES (0, 'ikinci')  -- last one, no terminator
         a->open(db_, Credentials::defaults());
         QCOMPARE(count(*a, "T_ROWS"), 1);
         t.execute("DELETE FROM T_ROWS");  // the same object starts again on the reopened connection
-        a.reset();                        // ...and outlives its connection safely
+        Statement s(t, "SELECT ID FROM T_ROWS");
+        s.open();
+        a.reset();  // the transaction and an open statement outlive their connection safely
         QVERIFY(!t.isActive());
+        QVERIFY(errorOf([&] { s.fetch(); }));
+        QVERIFY(errorOf([&] { s.open(); }));
     }
 
     void serverRoundTrip()

@@ -77,6 +77,7 @@ void Connection::open(const QString& connectionString, const Credentials& creden
     impl_->attachment = call([&](ThrowStatusWrapper* st) {
         return detail::provider()->attachDatabase(st, path.constData(), dpb.length(), dpb.buffer());
     });
+    impl_->session = std::make_shared<detail::Session>();
     connectionString_ = connectionString;
 }
 
@@ -97,6 +98,7 @@ void Connection::close()
             t->handle = nullptr;  // whatever happened, the handle dies with the attachment
         }
     }
+    impl_->session.reset();
     IAttachment* attachment = std::exchange(impl_->attachment, nullptr);
     try {
         call([&](ThrowStatusWrapper* st) { attachment->detach(st); });

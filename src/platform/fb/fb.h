@@ -74,7 +74,8 @@ public:
     // Runs an isql-style script in one transaction, committed at the end (rolled back on error):
     // statements end with ';' or with the terminator chosen by "SET TERM x ;"; -- and /* */
     // comments are skipped; quoted text is respected. DDL is committed before the DML that
-    // follows it, as isql does with autoddl.
+    // follows it, as isql does with autoddl; a "COMMIT;" line commits too. The Error of a
+    // failing statement names its line and first line of text.
     void executeScript(const QString& script);
 
     struct Impl;
@@ -86,7 +87,9 @@ private:
     QString connectionString_;
 };
 
-// read_committed + rec_version + nowait (+ write) transaction.
+// read_committed + rec_version + nowait (+ write) transaction. It starts on first use (or
+// start(), which does nothing when already active); commit/rollback and their retaining forms
+// do nothing when it is not active. After commit() or rollback() the next use starts anew.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -105,7 +108,8 @@ public:
     void rollbackToSavepoint(const QString& name);
     void releaseSavepoint(const QString& name);
 
-    // One-shot helpers for simple statements.
+    // One-shot helpers for simple statements. The SQL goes as is (no :NAME parameters), so
+    // PSQL bodies with :variables work here.
     void execute(const QString& sql);
     QVariant selectValue(const QString& sql);  // first column of first row; invalid if no row
 

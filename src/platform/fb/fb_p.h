@@ -68,13 +68,17 @@ private:
 // forced embedded access for local paths.
 void fillConnectDpb(Xpb& dpb, const QString& connectionString, const Credentials& credentials);
 
-struct TransactionImpl;
+// Lives exactly as long as an attachment. Interfaces obtained from the attachment (statements,
+// cursors) watch it: once it is gone they may only be released, as closing a cursor of a
+// detached attachment crashes inside the client library.
+struct Session {};
 }  // namespace sv::fb::detail
 
 namespace sv::fb {
 
 struct Connection::Impl {
     Firebird::IAttachment* attachment = nullptr;
+    std::shared_ptr<detail::Session> session;  // set while attached
     std::set<Transaction::Impl*> transactions;  // every Transaction object of this connection
 
     Firebird::IAttachment* requireAttachment() const;

@@ -232,11 +232,14 @@ struct Statement::Impl {
     QByteArray row;
     bool hasRow = false;
     IResultSet* cursor = nullptr;
+    std::weak_ptr<detail::Session> session;  // the attachment the handles belong to
 
     Impl(Transaction::Impl* transaction, const QString& text, bool withParameters);
     ~Impl();
 
     IAttachment* attachment() const;
+    bool attached() const { return !session.expired(); }
+    void requireAttached() const;
     void describeColumns(ThrowStatusWrapper* st);
     IMessageMetadata* inputMessage(ThrowStatusWrapper* st, QByteArray& buffer);
     int execute();
@@ -257,6 +260,7 @@ Statement::Impl::Impl(Transaction::Impl* transaction, const QString& text, bool 
         parsed.sql = text;
     ITransaction* tra = tx->requireActive();
     IAttachment* att = attachment();
+    session = tx->connection->session;
     const QByteArray utf8 = parsed.sql.toUtf8();
     call([&](ThrowStatusWrapper* st) {
         statement = att->prepare(st, tra, utf8.size(), utf8.constData(), SQL_DIALECT_V6,
@@ -276,7 +280,16 @@ Statement::Impl::~Impl()
         input->release();
     if (output)
         output->release();
-    detail::freeStatement(statement);
+    if (attached())
+        detail::freeStatement(statement);
+    else if (statement)
+        statement->release();
+}
+
+void Statement::Impl::requireAttached() const
+{
+    if (!attached())
+        throw Error(QStringLiteral("The connection this statement was prepared on has been closed"));
 }
 
 IAttachment* Statement::Impl::attachment() const
@@ -352,6 +365,7 @@ IMessageMetadata* Statement::Impl::inputMessage(ThrowStatusWrapper* st, QByteArr
 
 int Statement::Impl::execute()
 {
+    requireAttached();
     close();
     hasRow = false;
     ITransaction* tra = tx->requireActive();
@@ -369,6 +383,7 @@ int Statement::Impl::execute()
 
 void Statement::Impl::open()
 {
+    requireAttached();
     close();
     ITransaction* tra = tx->requireActive();
     call([&](ThrowStatusWrapper* st) {
@@ -383,6 +398,7 @@ bool Statement::Impl::fetch()
 {
     if (!cursor)
         throw Error(QStringLiteral("The statement has no open cursor"));
+    requireAttached();
     const int result = call([&](ThrowStatusWrapper* st) { return cursor->fetchNext(st, row.data()); });
     hasRow = result == IStatus::RESULT_OK;
     if (!hasRow)
@@ -396,6 +412,10 @@ void Statement::Impl::close()
     if (!cursor)
         return;
     IResultSet* rs = std::exchange(cursor, nullptr);
+    if (!attached()) {
+        rs->release();
+        return;
+    }
     try {
         call([&](ThrowStatusWrapper* st) { rs->close(st); });  // releases on success
     } catch (...) {
