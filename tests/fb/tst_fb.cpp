@@ -491,6 +491,22 @@ INSERT INTO NOTES (ID, BODY) VALUES (0, 'ikinci')  -- last one, no terminator
         QCOMPARE(count(b, "T_ROWS"), 2);
     }
 
+    void statementReopensAfterCommit()
+    {
+        Connection a;
+        a.open(db_, Credentials::defaults());
+        clear(a, "T_ROWS");
+        Transaction t(a);
+        t.execute("INSERT INTO T_ROWS (ID) SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE");
+        Statement s(t, "SELECT ID FROM T_ROWS");
+        s.open();
+        t.commit();  // ends the cursor that was left open
+        s.open();
+        QVERIFY(s.fetch());
+        t.commitRetaining();  // keeps it
+        QVERIFY(s.fetch());
+    }
+
     void rollbackRetainingUndoes()
     {
         Connection a;

@@ -416,11 +416,11 @@ void Statement::Impl::close()
         rs->release();
         return;
     }
+    // A cursor whose transaction has ended fails to close; it is gone either way.
     try {
         call([&](ThrowStatusWrapper* st) { rs->close(st); });  // releases on success
-    } catch (...) {
+    } catch (const Error&) {
         rs->release();
-        throw;
     }
 }
 
