@@ -147,6 +147,29 @@ private slots:
         QVERIFY(bound.slot(0)->value(0, "Sifre").isNull());
     }
 
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("expr");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("precedence") << "ds_Dataset1.A + ds_Dataset1.B * 2" << "8";
+        QTest::newRow("parentheses") << "(ds_Dataset1.A + ds_Dataset1.B) * 2" << "10";
+        QTest::newRow("minus negative") << "ds_Dataset1.A - -1" << "3";
+        QTest::newRow("unary minus") << "-ds_Dataset1.A" << "-2";
+        QTest::newRow("empty counts as 0") << "ds_Dataset1.N + 1" << "1";
+        QTest::newRow("division by zero is empty") << "ds_Dataset1.A / 0" << "";
+        QTest::newRow("format applies to result") << "10 / 4|0.00" << "2,50";
+        QTest::newRow("aggregates combine") << "SUM(ds_Dataset1.A) - SUM(ds_Dataset1.B)" << "-1";
+        QTest::newRow("count of a slot") << "COUNT(ds_Dataset1)" << "1";
+    }
+    void expressions()
+    {
+        QFETCH(QString, expr);
+        QFETCH(QString, expected);
+        const QByteArray xml = QStringLiteral(R"(<report><title height="5"><text x="0" y="0" width="50" height="5">=[%1]</text></title></report>)")
+                                   .arg(expr.toHtmlEscaped()).toUtf8();
+        QCOMPARE(render(xml, R"({"ds_Dataset1": [{"A": 2, "B": 3, "N": null}]})"), QStringLiteral("=%1\n").arg(expected));
+    }
+
     void conditions_data()
     {
         QTest::addColumn<QString>("filter");
@@ -160,6 +183,7 @@ private slots:
         QTest::newRow("null equals null") << "YAZDIR_KALAN = null" << "E";
         QTest::newRow("truthy text") << "EK_MENU" << "A";
         QTest::newRow("negative literal") << "YAZDIR_KALAN >= -1" << "A,B,C,D";
+        QTest::newRow("arithmetic") << "YAZDIR_KALAN * 2 > 3" << "A";
     }
     void conditions()
     {

@@ -16,7 +16,7 @@ namespace {
 bool isNumber(const QVariant& v);
 
 struct Token {
-    enum Kind { Ident, Quoted, String, Number, Dot, LParen, RParen, Op, End } kind = End;
+    enum Kind { Ident, Quoted, String, Number, Dot, LParen, RParen, Op, Arith, End } kind = End;
     QString text;
     double number = 0;
 };
@@ -63,6 +63,10 @@ public:
         case '(': return {Token::LParen, QStringLiteral("("), 0};
         case ')': return {Token::RParen, QStringLiteral(")"), 0};
         case '=': return {Token::Op, QStringLiteral("="), 0};
+        case '+': return {Token::Arith, QStringLiteral("+"), 0};
+        case '-': return {Token::Arith, QStringLiteral("-"), 0};
+        case '*': return {Token::Arith, QStringLiteral("*"), 0};
+        case '/': return {Token::Arith, QStringLiteral("/"), 0};
         case '!':
             if (pos_ < s_.size() && s_.at(pos_) == QLatin1Char('=')) {
                 ++pos_;
@@ -92,6 +96,55 @@ private:
 class Parser {
 public:
     explicit Parser(const QString& s) : lex_(s) { advance(); }
+
+    Term expr()
+    {
+        Term left = product();
+        while (tok_.kind == Token::Arith && (tok_.text == QLatin1String("+") || tok_.text == QLatin1String("-"))) {
+            const char op = tok_.text.at(0).toLatin1();
+            advance();
+            left = arithmetic(op, std::move(left), product());
+        }
+        return left;
+    }
+
+    Term product()
+    {
+        Term left = unary();
+        while (tok_.kind == Token::Arith && (tok_.text == QLatin1String("*") || tok_.text == QLatin1String("/"))) {
+            const char op = tok_.text.at(0).toLatin1();
+            advance();
+            left = arithmetic(op, std::move(left), unary());
+        }
+        return left;
+    }
+
+    Term unary()
+    {
+        if (tok_.kind == Token::Arith && tok_.text == QLatin1String("-")) {
+            advance();
+            Term zero;
+            zero.literal = 0.0;
+            return arithmetic('-', std::move(zero), unary());
+        }
+        if (tok_.kind == Token::LParen) {
+            advance();
+            Term inner = expr();
+            expect(Token::RParen, QStringLiteral(")"));
+            return inner;
+        }
+        return term();
+    }
+
+    static Term arithmetic(char op, Term a, Term b)
+    {
+        Term t;
+        t.kind = Term::Kind::Arithmetic;
+        t.op = op;
+        t.args.push_back(std::move(a));
+        t.args.push_back(std::move(b));
+        return t;
+    }
 
     Term term()
     {
@@ -204,7 +257,7 @@ private:
     Comparison comparison()
     {
         Comparison cmp;
-        cmp.left = term();
+        cmp.left = expr();
         if (tok_.kind == Token::Op) {
             static const std::pair<const char*, CompareOp> ops[] = {
                 {"=", CompareOp::Eq}, {"<>", CompareOp::Ne}, {"<", CompareOp::Lt},
@@ -213,7 +266,7 @@ private:
                 if (tok_.text == QLatin1String(name))
                     cmp.op = op;
             advance();
-            cmp.right = term();
+            cmp.right = expr();
         }
         return cmp;
     }
@@ -267,7 +320,7 @@ private:
     void advance()
     {
         tok_ = lex_.next();
-        lex_.setOperatorContext(tok_.kind == Token::Op || tok_.kind == Token::LParen);
+        lex_.setOperatorContext(tok_.kind == Token::Op || tok_.kind == Token::Arith || tok_.kind == Token::LParen);
     }
 
     Lexer lex_;
@@ -277,7 +330,7 @@ private:
 Term parseTerm(const QString& expr)
 {
     Parser p(expr);
-    Term t = p.term();
+    Term t = p.expr();
     if (!p.atEnd())
         throw ReportError(QStringLiteral("ifadenin sonunda fazlalık: %1").arg(p.current()));
     return t;
@@ -472,12 +525,24 @@ Condition compileCondition(const QString& text)
     }
 }
 
+namespace {
+void collect(const Term& t, std::vector<const Term*>& out)
+{
+    if (t.kind == Term::Kind::Arithmetic) {
+        for (const Term& a : t.args)
+            collect(a, out);
+    } else {
+        out.push_back(&t);
+    }
+}
+}  // namespace
+
 std::vector<const Term*> terms(const CompiledText& text)
 {
     std::vector<const Term*> out;
     for (const auto& s : text.segments)
         if (s.hasTerm)
-            out.push_back(&s.term);
+            collect(s.term, out);
     return out;
 }
 
@@ -486,9 +551,9 @@ std::vector<const Term*> terms(const Condition& condition)
     std::vector<const Term*> out;
     for (const auto& group : condition.anyOf)
         for (const auto& c : group) {
-            out.push_back(&c.left);
+            collect(c.left, out);
             if (c.op != CompareOp::Truthy)
-                out.push_back(&c.right);
+                collect(c.right, out);
         }
     return out;
 }
@@ -518,6 +583,24 @@ QVariant evaluate(const Term& term, const EvalContext& ctx)
     case Term::Kind::Field: return ctx.field(term.field);
     case Term::Kind::Aggregate: return ctx.aggregate(term.aggregate, term.field);
     case Term::Kind::Variable: return ctx.variable(term.variable);
+    case Term::Kind::Arithmetic: {
+        auto number = [](const QVariant& v) {
+            if (isEmptyValue(v))
+                return 0.0;
+            if (v.typeId() == QMetaType::Bool)
+                return v.toBool() ? 1.0 : 0.0;
+            return v.toDouble();
+        };
+        const double a = number(evaluate(term.args[0], ctx));
+        const double b = number(evaluate(term.args[1], ctx));
+        switch (term.op) {
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
+        case '/': return b == 0 ? QVariant() : QVariant(a / b);
+        default: return {};
+        }
+    }
     }
     return {};
 }

@@ -1,9 +1,11 @@
 // Expressions inside templates, compiled once per report run.
 //
 // Text:       literal text with [expressions]; "[[" and "]]" stand for literal brackets.
-// Expression: ds_Dataset1."FIELD" | FIELD (the data band's own slot) | SUM(field) | AVG(field)
-//             | MIN(field) | MAX(field) | COUNT() | COUNT(ds_Dataset2) | Date | Time | Page#
-//             | TotalPages# | Line#, optionally followed by "|format" (number mask or date format).
+// Expression: operands joined by + - * / with parentheses, optionally followed by "|format"
+//             (number mask or date format). Operands: ds_Dataset1."FIELD" | FIELD (the data
+//             band's own slot) | SUM(field) | AVG(field) | MIN(field) | MAX(field) | COUNT()
+//             | COUNT(ds_Dataset2) | Date | Time | Page# | TotalPages# | Line# | numbers.
+//             In arithmetic an empty value counts as 0; a division by 0 gives an empty value.
 // Condition:  comparisons (= <> != < <= > >=) of fields, aggregates, numbers and 'text',
 //             joined by "and" / "or" ("and" binds tighter); a lone operand tests for a value
 //             that is not empty, not zero and not "False".
@@ -28,12 +30,14 @@ enum class Aggregate { Sum, Avg, Min, Max, Count };
 enum class Variable { Date, Time, Page, TotalPages, Line };
 
 struct Term {
-    enum class Kind { Field, Aggregate, Variable, Literal };
+    enum class Kind { Field, Aggregate, Variable, Literal, Arithmetic };
     Kind kind = Kind::Literal;
     FieldRef field;
     Aggregate aggregate = Aggregate::Sum;
     Variable variable = Variable::Date;
     QVariant literal;
+    char op = 0;             // arithmetic: '+', '-', '*', '/'
+    std::vector<Term> args;  // arithmetic: the two operands
 };
 
 struct TextSegment {
@@ -67,7 +71,7 @@ struct Condition {
 // Throw ReportError with a message naming the fault.
 CompiledText compileText(const QString& text);
 Condition compileCondition(const QString& text);
-// Every term of a text or condition, for checks against the bound data.
+// Every operand of a text or condition (inside arithmetic too), for checks against the data.
 std::vector<const Term*> terms(const CompiledText& text);
 std::vector<const Term*> terms(const Condition& condition);
 
