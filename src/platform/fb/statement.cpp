@@ -236,6 +236,7 @@ struct Statement::Impl {
 
     Impl(Transaction::Impl* transaction, const QString& text, bool withParameters);
     ~Impl();
+    void releaseHandles() noexcept;
 
     IAttachment* attachment() const;
     bool attached() const { return !session.expired(); }
@@ -262,18 +263,28 @@ Statement::Impl::Impl(Transaction::Impl* transaction, const QString& text, bool 
     IAttachment* att = attachment();
     session = tx->connection->session;
     const QByteArray utf8 = parsed.sql.toUtf8();
-    call([&](ThrowStatusWrapper* st) {
-        statement = att->prepare(st, tra, utf8.size(), utf8.constData(), SQL_DIALECT_V6,
-                                 IStatement::PREPARE_PREFETCH_METADATA);
-        type = statement->getType(st);
-        input = statement->getInputMetadata(st);
-        output = statement->getOutputMetadata(st);
-        row.fill('\0', int(output->getMessageLength(st)));
-        describeColumns(st);
-    });
+    try {
+        call([&](ThrowStatusWrapper* st) {
+            statement = att->prepare(st, tra, utf8.size(), utf8.constData(), SQL_DIALECT_V6,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+            type = statement->getType(st);
+            input = statement->getInputMetadata(st);
+            output = statement->getOutputMetadata(st);
+            row.fill('\0', int(output->getMessageLength(st)));
+            describeColumns(st);
+        });
+    } catch (...) {
+        releaseHandles();
+        throw;
+    }
 }
 
 Statement::Impl::~Impl()
+{
+    releaseHandles();
+}
+
+void Statement::Impl::releaseHandles() noexcept
 {
     quietly([&] { close(); });
     if (input)
