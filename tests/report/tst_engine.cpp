@@ -322,6 +322,26 @@ private slots:
         QCOMPARE(items[1].rect.top(), items[0].rect.bottom());
     }
 
+    void hiddenObjectsCloseUp()
+    {
+        const QByteArray xml = R"(<report><page paper="roll80" margin="0"/><title height="15">
+            <text x="0" y="0" width="30" height="5">Ara toplam</text>
+            <text x="0" y="5" width="30" height="5" when="ds_Dataset1.ISK > 0">İndirim</text>
+            <text x="30" y="5" width="30" height="5" when="ds_Dataset1.ISK > 0">[ds_Dataset1.ISK]</text>
+            <text x="0" y="10" width="30" height="5">Toplam</text>
+          </title></report>)";
+        auto layout = [&](const QByteArray& json) {
+            return prepareReport(ReportTemplate::parse(xml), ReportData::fromJson(json), options());
+        };
+        const PreparedReport with = layout(R"({"ds_Dataset1": [{"ISK": 5}]})");
+        QCOMPARE(with.pages[0].items.back().rect.top(), 10.0);
+        QCOMPARE(with.pages[0].size.height(), 15.0);
+        const PreparedReport without = layout(R"({"ds_Dataset1": [{"ISK": 0}]})");
+        QCOMPARE(without.pages[0].items.size(), size_t(2));
+        QCOMPARE(without.pages[0].items.back().rect.top(), 5.0);
+        QCOMPARE(without.pages[0].size.height(), 10.0);
+    }
+
     void noDataBandWhenFilterLeavesNothing()
     {
         const QByteArray xml = R"(<report><data source="ds_Dataset2" filter="YAZDIR_KALAN > 0">

@@ -372,17 +372,22 @@ private:
     }
 
     // Evaluates a band into items at band-relative positions; returns its height.
+    // A text that needs more room than it has (stretch) pushes what lies below it down; an
+    // object hidden by its condition gives up its height when nothing visible shares its lines.
     double build(const CBand& b, std::vector<PreparedItem>& items)
     {
         items.clear();
-        double height = b.src->height;
-        struct Growth { double bottom; double grow; };
-        std::vector<Growth> growths;
+        struct Span { double top, bottom; };
+        std::vector<Span> hidden, growths;  // growths: {original bottom, extra height}
+        std::vector<Span> original;         // per item, before moving
         const ValueFormat base{QString(), QString(), locale_};
         for (const CObject& co : b.objects) {
             const ReportObject& o = *co.src;
-            if (!evaluateCondition(co.when, ctx_))
+            if (!evaluateCondition(co.when, ctx_)) {
+                if (o.kind != ObjectKind::Line && o.height > 0)
+                    hidden.push_back({o.y, o.y + o.height});
                 continue;
+            }
             PreparedItem it;
             it.kind = o.kind;
             it.band = b.src->kind;
@@ -422,20 +427,58 @@ private:
                     continue;
                 it.text = QString::number(co.picture);
             }
+            original.push_back({std::min(o.y, o.y + (o.kind == ObjectKind::Line ? o.height : 0.0)),
+                                std::max(o.y + o.height, o.y)});
             items.push_back(std::move(it));
         }
-        if (!growths.empty()) {
-            for (PreparedItem& it : items) {
-                double shift = 0;
-                for (const Growth& g : growths)
-                    if (it.rect.top() >= g.bottom - 1e-6)
-                        shift = std::max(shift, g.grow);
-                it.rect.translate(0, shift);
+
+        // Hidden spans that no visible object overlaps can be closed up.
+        std::vector<Span> gaps;
+        for (const Span& h : hidden) {
+            std::vector<Span> pieces{h};
+            for (const Span& v : original) {
+                std::vector<Span> next;
+                for (const Span& p : pieces) {
+                    if (v.bottom <= p.top + 1e-6 || v.top >= p.bottom - 1e-6) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    if (v.top > p.top) next.push_back({p.top, v.top});
+                    if (v.bottom < p.bottom) next.push_back({v.bottom, p.bottom});
+                }
+                pieces = std::move(next);
             }
+            gaps.insert(gaps.end(), pieces.begin(), pieces.end());
         }
-        for (const PreparedItem& it : items)
+        std::sort(gaps.begin(), gaps.end(), [](const Span& a, const Span& c) { return a.top < c.top; });
+        std::vector<Span> merged;
+        for (const Span& g : gaps) {
+            if (!merged.empty() && g.top <= merged.back().bottom + 1e-6)
+                merged.back().bottom = std::max(merged.back().bottom, g.bottom);
+            else
+                merged.push_back(g);
+        }
+        auto closedAbove = [&](double y) {
+            double sum = 0;
+            for (const Span& g : merged)
+                if (g.bottom <= y + 1e-6)
+                    sum += g.bottom - g.top;
+            return sum;
+        };
+        auto grownAbove = [&](double y) {
+            double shift = 0;
+            for (const Span& g : growths)
+                if (y >= g.top - 1e-6)
+                    shift = std::max(shift, g.bottom);
+            return shift;
+        };
+        double height = b.src->height - closedAbove(b.src->height);
+        for (size_t i = 0; i < items.size(); ++i) {
+            PreparedItem& it = items[i];
+            it.rect.translate(0, grownAbove(original[i].top) - closedAbove(original[i].top));
             height = std::max(height, it.kind == ObjectKind::Line ? std::max(it.rect.top(), it.rect.bottom())
                                                                    : it.rect.bottom());
+        }
         return height;
     }
 
