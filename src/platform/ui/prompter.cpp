@@ -1,0 +1,94 @@
+#include "platform/ui/prompter.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace sv::ui {
+
+namespace {
+
+Prompter* current = nullptr;
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QString withLineBreaks(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+void WidgetPrompter::showMessage(const QString& text, const QString& title, MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), title, withLineBreaks(text), QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+bool WidgetPrompter::askQuestion(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Warning, title, withLineBreaks(text), QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString WidgetPrompter::askInput(const QString& caption, const QString& prompt, const QString& defaultText)
+{
+    QInputDialog dialog(dialogParent());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(withLineBreaks(prompt));
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
+}
+
+void WidgetPrompter::showError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), withLineBreaks(text),
+                    QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+Prompter& prompter()
+{
+    static WidgetPrompter widgets;
+    return current ? *current : widgets;
+}
+
+void setPrompter(Prompter* p)
+{
+    current = p;
+}
+
+ScopedPrompter::ScopedPrompter(Prompter& p) : previous_(current)
+{
+    current = &p;
+}
+
+ScopedPrompter::~ScopedPrompter()
+{
+    current = previous_;
+}
+
+}  // namespace sv::ui
