@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("format applies to result") << "10 / 4|0.00" << "2,50";
         QTest::newRow("aggregates combine") << "SUM(ds_Dataset1.A) - SUM(ds_Dataset1.B)" << "-1";
         QTest::newRow("count of a slot") << "COUNT(ds_Dataset1)" << "1";
+        QTest::newRow("sum of a calculation") << "SUM(ds_Dataset1.A * ds_Dataset1.B + 1)" << "7";
     }
     void expressions()
     {

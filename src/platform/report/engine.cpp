@@ -67,7 +67,7 @@ struct Scope {
 class Context : public EvalContext {
 public:
     std::array<const ReportDataSource*, ReportData::SlotCount> sources{};
-    std::array<int, ReportData::SlotCount> current{};
+    mutable std::array<int, ReportData::SlotCount> current{};
     std::array<const std::vector<int>*, ReportData::SlotCount> sectionRows{};
     const QCollator* collator = nullptr;
     int sectionSlot = -1;
@@ -86,7 +86,7 @@ public:
         return sources[size_t(slot)]->value(current[size_t(slot)], ref.column);
     }
 
-    QVariant aggregate(Aggregate func, const FieldRef& ref) const override
+    QVariant aggregate(Aggregate func, const FieldRef& ref, const Term* expression) const override
     {
         const int slot = resolve(ref);
         if (slot < 0 || !sources[size_t(slot)])
@@ -105,13 +105,20 @@ public:
             end = size_t(ds->rowCount());
         }
         auto rowAt = [&](size_t i) { return rows ? (*rows)[i] : int(i); };
-        if (func == Aggregate::Count && ref.column.isEmpty())
+        if (func == Aggregate::Count && ref.column.isEmpty() && !expression)
             return double(end - begin);
+        const int saved = current[size_t(slot)];
         double sum = 0;
         qsizetype count = 0;
         QVariant best;
         for (size_t i = begin; i < end; ++i) {
-            const QVariant v = ds->value(rowAt(i), ref.column);
+            QVariant v;
+            if (expression) {
+                current[size_t(slot)] = rowAt(i);
+                v = evaluate(*expression, *this);
+            } else {
+                v = ds->value(rowAt(i), ref.column);
+            }
             if (isEmptyValue(v))
                 continue;
             ++count;
@@ -129,6 +136,7 @@ public:
             case Aggregate::Count: break;
             }
         }
+        current[size_t(slot)] = saved;
         switch (func) {
         case Aggregate::Sum: return sum;
         case Aggregate::Avg: return count ? QVariant(sum / double(count)) : QVariant();
@@ -224,7 +232,7 @@ private:
                 checkTerm(*term, sectionSlot);
             return c;
         } catch (const ReportError& e) {
-            if (e.message().startsWith(QLatin1String("Şablon hatası")))
+            if (e.message().startsWith(QStringLiteral("Şablon hatası")))
                 throw;
             fail(e.message());
         }

@@ -193,7 +193,18 @@ public:
                 if (t.aggregate != Aggregate::Count)
                     throw ReportError(QStringLiteral("%1 bir alan ister").arg(up));
             } else {
-                t.field = fieldRef(t.aggregate == Aggregate::Count);
+                slotAlone_ = t.aggregate == Aggregate::Count;
+                Term arg = expr();
+                slotAlone_ = false;
+                if (arg.kind == Term::Kind::Field) {
+                    t.field = arg.field;
+                } else if (arg.kind == Term::Kind::Arithmetic) {
+                    // SUM(A * B): the expression is worked out row by row.
+                    t.field.slot = firstSlot(arg);
+                    t.args.push_back(std::move(arg));
+                } else {
+                    throw ReportError(QStringLiteral("%1 bir alan ya da alanlarla bir hesap ister").arg(up));
+                }
             }
             expect(Token::RParen, QStringLiteral(")"));
             return t;
@@ -202,6 +213,8 @@ public:
             Term t;
             t.kind = Term::Kind::Field;
             t.field.slot = ReportData::slotIndex(id);
+            if (slotAlone_ && tok_.kind == Token::RParen)
+                return t;  // COUNT(ds_Dataset2)
             expect(Token::Dot, QStringLiteral("."));
             t.field.column = columnName();
             return t;
@@ -271,34 +284,6 @@ private:
         return cmp;
     }
 
-    FieldRef fieldRef(bool slotAlone)
-    {
-        FieldRef r;
-        if (tok_.kind == Token::Quoted) {
-            r.column = tok_.text;
-            advance();
-            return r;
-        }
-        if (tok_.kind != Token::Ident)
-            throw ReportError(QStringLiteral("alan adı bekleniyordu"));
-        const int slot = ReportData::slotIndex(tok_.text);
-        if (slot < 0) {
-            r.column = tok_.text;
-            advance();
-            return r;
-        }
-        r.slot = slot;
-        advance();
-        if (tok_.kind != Token::Dot) {
-            if (!slotAlone)
-                throw ReportError(QStringLiteral("%1 sonrasında alan adı bekleniyordu").arg(ReportData::slotName(slot)));
-            return r;
-        }
-        advance();
-        r.column = columnName();
-        return r;
-    }
-
     QString columnName()
     {
         if (tok_.kind != Token::Quoted && tok_.kind != Token::Ident)
@@ -323,8 +308,21 @@ private:
         lex_.setOperatorContext(tok_.kind == Token::Op || tok_.kind == Token::Arith || tok_.kind == Token::LParen);
     }
 
+    static int firstSlot(const Term& t)
+    {
+        if (t.kind == Term::Kind::Field && t.field.slot >= 0)
+            return t.field.slot;
+        for (const Term& a : t.args) {
+            const int s = firstSlot(a);
+            if (s >= 0)
+                return s;
+        }
+        return -1;
+    }
+
     Lexer lex_;
     Token tok_;
+    bool slotAlone_ = false;
 };
 
 Term parseTerm(const QString& expr)
@@ -528,12 +526,10 @@ Condition compileCondition(const QString& text)
 namespace {
 void collect(const Term& t, std::vector<const Term*>& out)
 {
-    if (t.kind == Term::Kind::Arithmetic) {
-        for (const Term& a : t.args)
-            collect(a, out);
-    } else {
+    if (t.kind != Term::Kind::Arithmetic)
         out.push_back(&t);
-    }
+    for (const Term& a : t.args)
+        collect(a, out);
 }
 }  // namespace
 
@@ -581,7 +577,7 @@ QVariant evaluate(const Term& term, const EvalContext& ctx)
     switch (term.kind) {
     case Term::Kind::Literal: return term.literal;
     case Term::Kind::Field: return ctx.field(term.field);
-    case Term::Kind::Aggregate: return ctx.aggregate(term.aggregate, term.field);
+    case Term::Kind::Aggregate: return ctx.aggregate(term.aggregate, term.field, term.args.empty() ? nullptr : &term.args[0]);
     case Term::Kind::Variable: return ctx.variable(term.variable);
     case Term::Kind::Arithmetic: {
         auto number = [](const QVariant& v) {

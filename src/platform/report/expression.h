@@ -3,7 +3,8 @@
 // Text:       literal text with [expressions]; "[[" and "]]" stand for literal brackets.
 // Expression: operands joined by + - * / with parentheses, optionally followed by "|format"
 //             (number mask or date format). Operands: ds_Dataset1."FIELD" | FIELD (the data
-//             band's own slot) | SUM(field) | AVG(field) | MIN(field) | MAX(field) | COUNT()
+//             band's own slot) | SUM(x) | AVG(x) | MIN(x) | MAX(x) (x a field or a calculation
+//             on the fields of one row) | COUNT()
 //             | COUNT(ds_Dataset2) | Date | Time | Page# | TotalPages# | Line# | numbers.
 //             In arithmetic an empty value counts as 0; a division by 0 gives an empty value.
 // Condition:  comparisons (= <> != < <= > >=) of fields, aggregates, numbers and 'text',
@@ -37,7 +38,7 @@ struct Term {
     Variable variable = Variable::Date;
     QVariant literal;
     char op = 0;             // arithmetic: '+', '-', '*', '/'
-    std::vector<Term> args;  // arithmetic: the two operands
+    std::vector<Term> args;  // arithmetic: the two operands; aggregate: a calculated argument
 };
 
 struct TextSegment {
@@ -79,7 +80,8 @@ class EvalContext {
 public:
     virtual ~EvalContext() = default;
     virtual QVariant field(const FieldRef& ref) const = 0;
-    virtual QVariant aggregate(Aggregate func, const FieldRef& ref) const = 0;
+    // `expression` (may be null) is worked out for every row instead of reading ref.column.
+    virtual QVariant aggregate(Aggregate func, const FieldRef& ref, const Term* expression) const = 0;
     virtual QVariant variable(Variable v) const = 0;
 };
 
