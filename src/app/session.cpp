@@ -1,0 +1,142 @@
+#include "session.h"
+
+#include "data/passwords.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace sv::app {
+
+namespace {
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+QString programFolder()
+{
+    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
+}
+
+void setProgramFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QStringList readDatabaseList(const QString& folder)
+{
+    QFile f(folder + QStringLiteral("/database.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("%1 okunamadı: %2").arg(f.fileName(), f.errorString()));
+    QString text = QString::fromLocal8Bit(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();  // the break that ends the last line starts no new one
+    return lines;
+}
+
+LoginResult login(data::Tdm& dm, const QString& connectionString, const QString& user, const QString& password)
+{
+    using Outcome = LoginResult::Outcome;
+    try {
+        dm.connectMain(connectionString);
+    } catch (const fb::Error& e) {
+        return {Outcome::DatabaseError, QStringLiteral("Database hatası; text dosyasını kontrol ediniz!"), e.message()};
+    }
+
+    // Only the typed user's row is read; '=' ignores trailing blanks, so compare exactly too.
+    ds::Dataset* users = dm.Q_Kullanici;
+    users->close();
+    users->setSql(QStringLiteral("select * from T_KULLANICI where KULLANICI_ADI = :KULLANICI_ADI"));
+    users->setParam(QStringLiteral("KULLANICI_ADI"), user);
+    users->open();
+    if (user.isEmpty() || !users->locate(QStringLiteral("KULLANICI_ADI"), user) ||
+        users->field("KULLANICI_ADI").asString() != user)
+        return {Outcome::UnknownUser, QStringLiteral("Kullanıcı hatalı"), {}};
+
+    const QString stored = users->field("SIFRE").asString();
+    if (data::isPasswordHash(stored)) {
+        if (!data::verifyPassword(password, stored))
+            return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
+    } else {
+        if (users->field("SIFRE").isNull() || !data::equalConstantTime(password, stored))
+            return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
+        // a password kept in the clear by an older installation: store its hash instead
+        fb::Statement upgrade(dm.IBTransaction1, "UPDATE T_KULLANICI SET SIFRE = :SIFRE WHERE KULLANICI_ID = :ID");
+        upgrade.setParameter("SIFRE", data::hashPassword(password));
+        upgrade.setParameter("ID", users->field("KULLANICI_ID").value());
+        upgrade.execute();
+        dm.commitMain();
+        users->refreshCurrent();
+    }
+
+    // The change log names the workstation's user.
+    fb::Statement context(dm.IBTransaction1,
+                          "SELECT RDB$SET_CONTEXT('USER_SESSION', 'KULLANICI_ADI', :N) FROM RDB$DATABASE");
+    context.setParameter("N", user);
+    context.open();
+    context.fetch();
+    context.close();
+
+    // Remember the name; the password never stays on the workstation.
+    dm.T_Ayar->edit();
+    dm.T_Ayar->field("KULLANICI_ADI").setValue(user);
+    dm.T_Ayar->field("SIFRE").setValue(QString());
+    dm.T_Ayar->post();
+    dm.commitSettings();
+    dm.flags.GirisDurum = 1;
+    return {Outcome::LoggedIn, {}, {}};
+}
+
+bool hasRight(data::Tdm& dm, const char* column)
+{
+    ds::Dataset* rights = dm.Q_KullaniciHareket;
+    return rights->isActive() && !rights->isEmpty() && rights->hasField(QLatin1String(column)) &&
+           rights->field(QLatin1String(column)).asString() == QLatin1String("True");
+}
+
+bool isAdministrator(data::Tdm& dm)
+{
+    return dm.flags.GirisDurum == 1 && dm.Q_Kullanici->isActive() &&
+           dm.Q_Kullanici->field("KULLANICI_ID").asInteger() == 1;
+}
+
+bool exitBackupWanted(data::Tdm& dm)
+{
+    return dm.flags.GirisDurum == 1 && dm.T_Ayar->isActive() &&
+           dm.ayar("YEDEK_OPSIYON") != QLatin1String("False");
+}
+
+bool takeBackup(data::Tdm& dm, const QString& settingsPath, QString* error, const data::CopyProgress& progress)
+{
+    const QString source = dm.ayar("YEDEK_1");
+    const int counter = dm.T_Ayar->field("YEDEK_SAYAC").asInteger();
+    const QString target = dm.ayar("YEDEK_2") + QString::number(counter);
+    if (dm.T_Ayar->isEditing())
+        dm.T_Ayar->post();
+    dm.commitSettings();
+    const bool wasConnected = dm.IBDatabase1.isOpen();
+    const QString mainDb = dm.IBDatabase1.connectionString();
+    dm.disconnectMain();
+    dm.T_Ayar->unprepare();
+    dm.T_Dokunmatik->unprepare();
+    dm.IBDatabase2.close();
+
+    const bool ok = data::Tdegiskenler::YedekKopyala(source, target, progress, error);
+
+    dm.openSettings(settingsPath);
+    if (ok) {
+        dm.T_Ayar->edit();
+        dm.T_Ayar->field("YEDEK_SAYAC").setValue(counter + 1);
+        dm.T_Ayar->post();
+        dm.commitSettings();
+    }
+    if (wasConnected)
+        dm.connectMain(mainDb);
+    return ok;
+}
+
+}  // namespace sv::app

@@ -1,0 +1,46 @@
+// Starting a workstation's session: the files beside the program, the login, the rights and
+// the exit backup. No widgets here: the windows call these and show what they return.
+#pragma once
+
+#include "data/datamodule.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sv::app {
+
+// The folder the program runs from: the executable's, unless a test chose another.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// The lines of database.txt, in file order, used verbatim (blank lines included).
+// Throws fb::Error when the file cannot be read.
+QStringList readDatabaseList(const QString& folder);
+
+struct LoginResult {
+    enum class Outcome { LoggedIn, UnknownUser, WrongPassword, DatabaseError };
+    Outcome outcome;
+    QString message;  // the text to show; for a database error the server's message too
+    QString detail;
+};
+
+// The "Giriş" steps: reconnect the chosen database, find the typed user (exactly, by
+// parameter), check the password against its salted hash (a legacy plain value is accepted
+// once and replaced by its hash), then remember the name on this workstation.
+LoginResult login(data::Tdm& dm, const QString& connectionString, const QString& user, const QString& password);
+
+// A right of the current user: only the exact text "True" grants it.
+bool hasRight(data::Tdm& dm, const char* column);
+bool isAdministrator(data::Tdm& dm);
+
+// The exit backup: when the login succeeded and YEDEK_OPSIYON is not exactly "False".
+bool exitBackupWanted(data::Tdm& dm);
+// Copies YEDEK_1 to YEDEK_2 followed by YEDEK_SAYAC, raising the counter on success. The
+// database connections are closed first so the files are copied whole; the settings
+// connection is opened again to store the counter.
+bool takeBackup(data::Tdm& dm, const QString& settingsPath, QString* error = nullptr,
+                const data::CopyProgress& progress = {});
+
+}  // namespace sv::app

@@ -1,0 +1,40 @@
+#include "u_F_Wait.h"
+
+#include "platform/ui/colors.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TF_Wait::TF_Wait(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("F_Wait"));
+    setFixedSize(674, 39);
+    cxButton1 = new QPushButton(this);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton1->setFlat(true);
+    cxButton1->setFocusPolicy(Qt::NoFocus);
+    const QColor hotLight = sv::ui::colorFromWindows(sv::ui::windowsValue(sv::ui::SystemColor::HotLight));
+    cxButton1->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                            "font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }")
+                                 .arg(hotLight.name()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxButton1);
+    setCaption(QStringLiteral("Başka bir kullanıcı güncelleme yapıyor! Lütfen bekleyiniz!"));
+}
+
+void TF_Wait::setCaption(const QString& text)
+{
+    cxButton1->setText(text);
+}
+
+void TF_Wait::showNow(const QString& text)
+{
+    setCaption(text);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

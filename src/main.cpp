@@ -1,0 +1,18 @@
+// servinola: the point-of-sale program. It runs from the folder that holds its workspace
+// (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
+#include "app/session.h"
+#include "app/u_L_AnaMenu.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Servinola"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Servinola"));
+    const QString folder = sv::app::programFolder();
+    const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
+    TL_AnaMenu L_AnaMenu(folder, credentials);
+    L_AnaMenu.showMaximized();
+    return QApplication::exec();
+}
