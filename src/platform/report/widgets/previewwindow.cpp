@@ -1,0 +1,266 @@
+#include "platform/report/widgets/previewwindow.h"
+
+#include "platform/report/render.h"
+#include "platform/report/reporterror.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sv::report {
+
+namespace {
+
+QToolButton* button(QToolBar* bar, const QString& name, const QString& text, QStyle::StandardPixmap icon)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(bar->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    bar->addWidget(b);
+    return b;
+}
+
+constexpr double kScreenDpi = 96.0;
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(PreparedReport report, QString templatePath, QWidget* parent)
+    : QDialog(parent), templatePath_(std::move(templatePath))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(900, 760);
+
+    auto* bar = new QToolBar(this);
+    bar->setIconSize(QSize(22, 22));
+    auto* print = button(bar, QStringLiteral("btn_Yazdir"), QStringLiteral("Yazdır"), QStyle::SP_DialogSaveButton);
+    auto* exportButton = button(bar, QStringLiteral("btn_DisaAktar"), QStringLiteral("Dışa Aktar"), QStyle::SP_DriveFDIcon);
+    designButton_ = button(bar, QStringLiteral("btn_Dizayn"), QStringLiteral("Dizayn"), QStyle::SP_FileDialogDetailedView);
+    bar->addSeparator();
+    auto* first = button(bar, QStringLiteral("btn_IlkSayfa"), QStringLiteral("İlk"), QStyle::SP_MediaSkipBackward);
+    auto* prev = button(bar, QStringLiteral("btn_OncekiSayfa"), QStringLiteral("Önceki"), QStyle::SP_MediaSeekBackward);
+    pageBox_ = new QSpinBox(bar);
+    pageBox_->setObjectName(QStringLiteral("spn_Sayfa"));
+    pageBox_->setMinimum(1);
+    bar->addWidget(pageBox_);
+    pageCount_ = new QLabel(bar);
+    pageCount_->setObjectName(QStringLiteral("lbl_SayfaSayisi"));
+    bar->addWidget(pageCount_);
+    auto* next = button(bar, QStringLiteral("btn_SonrakiSayfa"), QStringLiteral("Sonraki"), QStyle::SP_MediaSeekForward);
+    auto* last = button(bar, QStringLiteral("btn_SonSayfa"), QStringLiteral("Son"), QStyle::SP_MediaSkipForward);
+    bar->addSeparator();
+    auto* zoomOut = button(bar, QStringLiteral("btn_Uzaklastir"), QStringLiteral("Uzaklaştır"), QStyle::SP_ArrowDown);
+    zoomBox_ = new QComboBox(bar);
+    zoomBox_->setObjectName(QStringLiteral("cmb_Yakinlastirma"));
+    for (int z : {50, 75, 100, 125, 150, 200, 300})
+        zoomBox_->addItem(QStringLiteral("%%1").arg(z), z / 100.0);
+    bar->addWidget(zoomBox_);
+    auto* zoomIn = button(bar, QStringLiteral("btn_Yakinlastir"), QStringLiteral("Yakınlaştır"), QStyle::SP_ArrowUp);
+    bar->addSeparator();
+    findEdit_ = new QLineEdit(bar);
+    findEdit_->setObjectName(QStringLiteral("edt_Bul"));
+    findEdit_->setPlaceholderText(QStringLiteral("Bul"));
+    findEdit_->setClearButtonEnabled(true);
+    findEdit_->setMaximumWidth(160);
+    bar->addWidget(findEdit_);
+    auto* find = button(bar, QStringLiteral("btn_Bul"), QStringLiteral("Bul"), QStyle::SP_FileDialogContentsView);
+    auto* close = button(bar, QStringLiteral("btn_Kapat"), QStringLiteral("Kapat"), QStyle::SP_DialogCloseButton);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scr_Sayfa"));
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    canvas_ = new QLabel;
+    canvas_->setObjectName(QStringLiteral("lbl_Sayfa"));
+    scroll_->setWidget(canvas_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_, 1);
+
+    connect(print, &QToolButton::clicked, this, &PreviewWindow::printWithDialog);
+    connect(exportButton, &QToolButton::clicked, this, &PreviewWindow::exportWithDialog);
+    connect(designButton_, &QToolButton::clicked, this, [this] {
+        if (design_)
+            design_(templatePath_);
+    });
+    connect(first, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(prev, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
+    connect(next, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
+    connect(last, &QToolButton::clicked, this, [this] { showPage(report_.pageCount() - 1); });
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    connect(zoomIn, &QToolButton::clicked, this, [this] { setZoom(zoom_ * 1.25); });
+    connect(zoomOut, &QToolButton::clicked, this, [this] { setZoom(zoom_ / 1.25); });
+    connect(find, &QToolButton::clicked, this, [this] { findNext(findEdit_->text()); });
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] { findNext(findEdit_->text()); });
+    connect(findEdit_, &QLineEdit::textChanged, this, [this] {
+        foundPage_ = foundItem_ = -1;
+        render();
+    });
+    connect(close, &QToolButton::clicked, this, &QDialog::accept);
+
+    setReport(std::move(report));
+}
+
+void PreviewWindow::setReport(PreparedReport report)
+{
+    report_ = std::move(report);
+    setWindowTitle(report_.caption.isEmpty() ? report_.name : report_.caption);
+    page_ = std::clamp(page_, 0, std::max(0, report_.pageCount() - 1));
+    foundPage_ = foundItem_ = -1;
+    render();
+}
+
+void PreviewWindow::showPage(int page)
+{
+    if (report_.pageCount() == 0)
+        return;
+    page = std::clamp(page, 0, report_.pageCount() - 1);
+    if (page == page_ && canvas_->pixmap().cacheKey() != 0)
+        return updateControls();
+    page_ = page;
+    render();
+}
+
+void PreviewWindow::setZoom(double factor)
+{
+    zoom_ = std::clamp(factor, 0.25, 4.0);
+    render();
+}
+
+bool PreviewWindow::findNext(const QString& text)
+{
+    if (text.trimmed().isEmpty() || report_.pageCount() == 0)
+        return false;
+    // Search from just after the last hit, wrapping around once.
+    const int pages = report_.pageCount();
+    int startPage = foundPage_ >= 0 ? foundPage_ : page_;
+    int startItem = foundPage_ >= 0 ? foundItem_ + 1 : 0;
+    for (int n = 0; n <= pages; ++n) {
+        const int p = (startPage + n) % pages;
+        const auto& items = report_.pages[size_t(p)].items;
+        for (int i = n == 0 ? startItem : 0; i < int(items.size()); ++i) {
+            if (items[size_t(i)].kind == ObjectKind::Text && items[size_t(i)].text.contains(text, Qt::CaseInsensitive)) {
+                foundPage_ = p;
+                foundItem_ = i;
+                page_ = p;
+                render();
+                const QRectF r = items[size_t(i)].rect;
+                const double dpm = kScreenDpi / 25.4 * zoom_;
+                scroll_->ensureVisible(int(r.center().x() * dpm), int(r.center().y() * dpm), 50, 80);
+                return true;
+            }
+        }
+    }
+    foundPage_ = foundItem_ = -1;
+    render();
+    return false;
+}
+
+QStringList PreviewWindow::exportTo(const QString& path) const
+{
+    return exportReport(report_, path);
+}
+
+void PreviewWindow::render()
+{
+    if (report_.pageCount() == 0) {
+        canvas_->setPixmap(QPixmap());
+        canvas_->setText(QStringLiteral("Raporda sayfa yok"));
+        canvas_->adjustSize();
+        return updateControls();
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage img = pageImage(report_, page_, kScreenDpi * zoom_ * ratio);
+    if (foundPage_ == page_ && foundItem_ >= 0) {
+        QPainter p(&img);
+        const double dpm = kScreenDpi * zoom_ * ratio / 25.4;
+        const QRectF r = report_.pages[size_t(page_)].items[size_t(foundItem_)].rect;
+        p.fillRect(QRectF(r.x() * dpm, r.y() * dpm, r.width() * dpm, r.height() * dpm), QColor(255, 210, 0, 90));
+    }
+    QPixmap pm = QPixmap::fromImage(img);
+    pm.setDevicePixelRatio(ratio);
+    canvas_->setPixmap(pm);
+    canvas_->adjustSize();
+    updateControls();
+}
+
+void PreviewWindow::updateControls()
+{
+    const QSignalBlocker b1(pageBox_), b2(zoomBox_);
+    pageBox_->setMaximum(std::max(1, report_.pageCount()));
+    pageBox_->setValue(page_ + 1);
+    pageCount_->setText(QStringLiteral(" / %1 ").arg(report_.pageCount()));
+    const int z = int(std::lround(zoom_ * 100));
+    const int index = zoomBox_->findData(zoom_);
+    zoomBox_->setPlaceholderText(QStringLiteral("%%1").arg(z));
+    zoomBox_->setCurrentIndex(index);
+    designButton_->setEnabled(!templatePath_.isEmpty() && bool(design_));
+}
+
+void PreviewWindow::printWithDialog()
+{
+    if (report_.pageCount() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(report_.caption.isEmpty() ? report_.name : report_.caption);
+    printer.setPageSize(QPageSize(report_.pages.front().size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlg_Yazdir"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::warning(this, QString(), QStringLiteral("Yazıcı açılamadı"));
+        return;
+    }
+    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), report_.pageCount()) - 1 : report_.pageCount() - 1;
+    for (int p = from; p <= to; ++p) {
+        if (p > from)
+            printer.newPage();
+        paintPage(painter, report_, p, printer.resolution() / 25.4);
+    }
+    painter.end();
+}
+
+void PreviewWindow::exportWithDialog()
+{
+    const QString filters = QStringLiteral(
+        "PDF (*.pdf);;PNG resim (*.png);;JPEG resim (*.jpg);;HTML (*.html);;Excel çalışma kitabı (*.xlsx)");
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Dışa Aktar"), report_.name, filters, &selected);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        const QString ext = selected.section(QLatin1String("(*."), 1).chopped(1);
+        path += QLatin1Char('.') + ext;
+    }
+    try {
+        exportTo(path);
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, QString(), e.message());
+    }
+}
+
+}  // namespace sv::report

@@ -1,0 +1,63 @@
+// The report preview: pages at a chosen zoom, page navigation, find, print through the print
+// dialog, export to every format, and "open in the designer" for the template it came from.
+#pragma once
+
+#include "platform/report/prepared.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace sv::report {
+
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // `templatePath` enables "Dizayn"; `design` is called with it (the program opens its designer
+    // with the data it bound, then re-prepares the preview).
+    explicit PreviewWindow(PreparedReport report, QString templatePath = QString(), QWidget* parent = nullptr);
+
+    void setReport(PreparedReport report);
+    void setDesignHandler(std::function<void(const QString& templatePath)> design) { design_ = std::move(design); }
+
+    int currentPage() const { return page_; }  // 0-based
+    void showPage(int page);
+    double zoom() const { return zoom_; }
+    void setZoom(double factor);
+    // Finds the next text containing `text` (case-insensitive) from the current place; false
+    // when there is none.
+    bool findNext(const QString& text);
+    // Export without a dialog; throws ReportError.
+    QStringList exportTo(const QString& path) const;
+
+private:
+    void render();
+    void updateControls();
+    void printWithDialog();
+    void exportWithDialog();
+
+    PreparedReport report_;
+    QString templatePath_;
+    std::function<void(const QString&)> design_;
+    int page_ = 0;
+    double zoom_ = 1.0;
+    int foundPage_ = -1, foundItem_ = -1;
+
+    QScrollArea* scroll_ = nullptr;
+    QLabel* canvas_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pageCount_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
+    QLineEdit* findEdit_ = nullptr;
+    QToolButton* designButton_ = nullptr;
+};
+
+}  // namespace sv::report
