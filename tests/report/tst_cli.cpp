@@ -142,8 +142,13 @@ private slots:
     // The templates shipped beside the program are found by name.
     void templateByName()
     {
-        const Run r = cli({"render", "mutfakfisi", "--data", data, "--out", dir.filePath("mutfak.pdf")});
+        const Run r = cli({"render", "mutfakfisi", "--data",
+                           QStringLiteral(SERVINOLA_SOURCE_DIR "/tests/report/golden/mutfakfisi.pending/data.json"),
+                           "--out", dir.filePath("mutfak.html")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile html(dir.filePath("mutfak.html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(html.readAll()).contains(QString::fromUtf8("Acısız, soğansız")));
     }
 
     void printThroughCups()
