@@ -2,6 +2,7 @@
 // (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
 #include "app/session.h"
 #include "app/u_L_AnaMenu.h"
+#include "tables/panelmodule.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     const QString folder = sv::app::programFolder();
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
     TL_AnaMenu L_AnaMenu(folder, credentials);
+    sv::tables::registerPanel(L_AnaMenu);
     L_AnaMenu.showMaximized();
     return QApplication::exec();
 }

@@ -1,0 +1,270 @@
+// The table panel and order entry, driven through their buttons on a demo restaurant.
+#include "platform/text/workstation.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/scriptedprompter.h"
+#include "tables/orderentry.h"
+#include "tables/u_F_Garson.h"
+#include "tables/u_L_Adisyon.h"
+#include "workstation.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace sv;
+
+namespace {
+
+QVariant scalar(data::Tdm& dm, const QString& sql) { return dm.IBTransaction1.selectValue(sql); }
+
+QVariant committed(const QString& db, const QString& sql)
+{
+    fb::Connection c;
+    c.open(db, test::credentials());
+    fb::Transaction t(c);
+    t.start();
+    return t.selectValue(sql);
+}
+
+}  // namespace
+
+class TestPanel : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Workstation> w;
+    std::unique_ptr<data::WorkQueries> work;
+    std::unique_ptr<TL_Adisyon> panel;
+    std::unique_ptr<ui::ScriptedPrompter> p;
+    std::unique_ptr<ui::ScopedPrompter> scope;
+
+    data::Tdm& dm() { return w->dm(); }
+    void click(const QString& name)
+    {
+        auto* b = panel->findChild<QAbstractButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void typeSearch(const QString& text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(panel->edt_StokAra, &press);
+        }
+    }
+    void buildPanel()
+    {
+        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder());
+        panel->resize(1280, 900);
+        panel->show();
+        panel->FormShow();
+        QVERIFY(panel->built());
+    }
+
+private slots:
+    void initTestCase() { text::setWorkstationLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    void init()
+    {
+        p = std::make_unique<ui::ScriptedPrompter>();
+        scope = std::make_unique<ui::ScopedPrompter>(*p);
+        w = std::make_unique<test::Workstation>();
+        w->setAyar("KULLANICI_ADI", "admin");
+        w->setDokunmatik("MASA_ZAMANLAYICI", "False");
+        work = std::make_unique<data::WorkQueries>(dm());
+        dm().Q_Kullanici->open();
+        dm().Q_Kullanici->locate("KULLANICI_ID", 1);
+    }
+    void cleanup()
+    {
+        QVERIFY2(p->ok(), qPrintable(p->report()));
+        panel.reset();
+        work.reset();
+        w.reset();
+        scope.reset();
+        p.reset();
+    }
+
+    void buttonsFlowInRowsAndColumns()
+    {
+        using tables::flowInRows;
+        auto rows = flowInRows(25, 1000, 100, 80);
+        QCOMPARE(rows[9], QPoint(900, 0));
+        QCOMPARE(rows[10], QPoint(0, 80));
+        QCOMPARE(rows[20], QPoint(0, 160));
+        QCOMPARE(rows[24], QPoint(400, 160));
+        auto narrow = flowInRows(3, 50, 100, 80);  // every table on a row of its own
+        QCOMPARE(narrow, (std::vector<QPoint>{{0, 0}, {0, 80}, {0, 160}}));
+        auto cols = tables::flowInColumns(5, 130, 150, 60);  // two groups per column
+        QCOMPARE(cols, (std::vector<QPoint>{{0, 0}, {0, 60}, {150, 0}, {150, 60}, {300, 0}}));
+        auto tooShort = tables::flowInColumns(2, 40, 150, 60);  // each group in its own column
+        QCOMPARE(tooShort, (std::vector<QPoint>{{0, 0}, {150, 0}}));
+    }
+
+    void buildingPutsEveryTableGroupAndProductInItsSlot()
+    {
+        dm().IBTransaction1.execute("DELETE FROM T_MASA WHERE MASA_ID = 5");  // a gap in the numbers
+        dm().commitMain();
+        buildPanel();
+        QCOMPARE(panel->TableButtons[0]->caption(), QString("MASA 1"));
+        QVERIFY(!panel->TableButtons[4]);
+        QCOMPARE(panel->TableButtons[5]->pos(), panel->TableButtons[3]->pos() + QPoint(dm().dokunmatik("MASA_W").toInt(), 0));
+        QCOMPARE(panel->findChild<QAbstractButton*>("b_12"), panel->TableButtons[11]);
+        QVERIFY(panel->findChild<QAbstractButton*>("Grb_1"));
+        auto* tea = panel->findChild<ui::TouchButton*>(QStringLiteral("Stk_%1").arg(
+            scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
+        QVERIFY(tea);
+        QCOMPARE(tea->caption(), QString("ÇAY-15,00"));
+        // the walk ends on the last table, which is the selected one
+        QCOMPARE(dm().Q_Masa->field("MASA_ID").asInteger(), 20);
+        // exactly one product page shows: the first group's
+        int visible = 0;
+        for (QWidget* page : panel->GroupPanels)
+            visible += page && page->isVisible();
+        QCOMPARE(visible, 1);
+        if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
+            panel->resize(1024, 768);
+            QApplication::processEvents();
+            panel->grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/panel.png");
+        }
+    }
+
+    void selectingATableWritesNothing()
+    {
+        buildPanel();
+        const qint64 counter = scalar(dm(), "SELECT COALESCE(TT, 0) FROM STOK_HAREKET_COUNT").toLongLong();
+        click("b_3");
+        QCOMPARE(dm().Q_Masa->field("MASA_ID").asInteger(), 3);
+        QCOMPARE(panel->cxDBLabel3->text(), QString("MASA 3"));
+        QVERIFY(dm().Q_Adisyon->isEmpty());
+        QCOMPARE(scalar(dm(), "SELECT COUNT(*) FROM T_ADISYON").toInt(), 0);
+        QCOMPARE(scalar(dm(), "SELECT COALESCE(TT, 0) FROM STOK_HAREKET_COUNT").toLongLong(), counter);
+        // commands on a free table are refused with the table of messages
+        panel->setCommand("btn_Nakit", [] { QFAIL("ran on a free table"); });
+        panel->setCommand("ToolButton26", [] { QFAIL("ran on a free table"); });
+        p->expectMessage("Adisyon Kapalı!").expectMessage("Adisyon Kapalı");
+        panel->runCommand("btn_Nakit");
+        panel->runCommand("ToolButton26");
+    }
+
+    void firstProductOpensTheCheckAndPaintsTheTable()
+    {
+        buildPanel();
+        click("b_3");
+        const int tea = scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt();
+        click(QStringLiteral("Stk_%1").arg(tea));
+        QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
+        QVERIFY(dm().Q_Masa->field("ACILIS_TARIHI").asDateTime().isValid());
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
+        auto* b3 = panel->TableButtons[2];
+        QCOMPARE(b3->caption(), QString("MASA 3 |15,00"));
+        QCOMPARE(b3->backgroundColor(), ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger()));
+        QCOMPARE(panel->cxDBLabel1->text(), QString("15,00"));
+        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID IS NOT NULL").toInt(), 1);
+    }
+
+    void groupingRaisesTheLineInsteadOfAddingOne()
+    {
+        const int tea = 29;  // any product of the demo menu
+        for (const char* grouping : {"True", "False"}) {
+            w->setAyar("STOK_GRUPLAMA", grouping);
+            dm().Q_Masa->close();
+            buildPanel();
+            const int table = QByteArray(grouping) == "True" ? 4 : 6;
+            click(QStringLiteral("b_%1").arg(table));
+            for (int i = 0; i < 3; ++i)
+                click(QStringLiteral("Stk_%1").arg(tea));
+            QCOMPARE(dm().Q_Stok_Hareket->recordCount(), QByteArray(grouping) == "True" ? 1 : 3);
+            QCOMPARE(dm().qry_Sum->field("T_MIKTAR").asFloat(), 3.0);
+            panel.reset();
+        }
+    }
+
+    void twoOpenChecksRefuseTheAdd()
+    {
+        buildPanel();
+        click("b_7");
+        dm().IBTransaction1.execute("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (7, 1)");
+        dm().IBTransaction1.execute("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (7, 1)");
+        p->expectMessage("Sanırım bir şeyler ters gitti");
+        click("Stk_1");
+        QCOMPARE(scalar(dm(), "SELECT COUNT(*) FROM T_STOK_HAREKET").toInt(), 0);
+    }
+
+    // A check another terminal opened meanwhile receives the line; no line without its check.
+    void checkOpenedElsewhereReceivesTheLine()
+    {
+        buildPanel();
+        click("b_8");
+        test::Workstation other(w->mainDb());
+        other->IBTransaction1.execute("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (8, 1)");
+        other->commitMain();
+        click("Stk_2");
+        QCOMPARE(scalar(dm(), "SELECT COUNT(*) FROM T_ADISYON WHERE MASA_ID = 8").toInt(), 1);
+        QCOMPARE(scalar(dm(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = "
+                              "(SELECT ADISYON_ID FROM T_ADISYON WHERE MASA_ID = 8)").toInt(), 1);
+        QCOMPARE(scalar(dm(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID IS NULL").toInt(), 0);
+    }
+
+    void searchFindsByPrefixOrContainsAndEnterAddsTheFirstMatch()
+    {
+        buildPanel();
+        click("b_9");
+        struct Case { const char* option; QString typed; QStringList expected; };
+        const QList<Case> cases = {
+            {"False", "ka", {"KARIŞIK IZGARA", "KAŞARLI PİDE", "KAZANDİBİ"}},
+            {"True", "kebap", {"ADANA KEBAP", "URFA KEBAP"}},
+            {"False", "it's", {}},           // a quote is only text
+            {"True", "i", {}},               // shown as "İ"
+        };
+        w->setAyar("STOK_CASE", "True");
+        for (const Case& c : cases) {
+            w->setAyar("STOK_ARAMA_OPSIYON", c.option);
+            panel->edt_StokAra->clear();
+            typeSearch(c.typed);
+            if (c.typed == "i") {
+                QCOMPARE(panel->edt_StokAra->text(), QString("İ"));
+                QVERIFY((*work)[10].recordCount() > 5);
+                continue;
+            }
+            QStringList found;
+            for (int r = 0; r < (*work)[10].recordCount(); ++r)
+                found << (*work)[10].value(r, 0).toString();
+            found.sort();
+            QStringList expected = c.expected;
+            expected.sort();
+            QCOMPARE(found, expected);
+        }
+        panel->edt_StokAra->clear();
+        typeSearch("ayr");
+        QVERIFY(panel->DBGrid1->isVisible());
+        QTest::keyClick(panel->edt_StokAra, Qt::Key_Return);
+        QCOMPARE(dm().Q_Stok_Hareket->field("STOK_ADI").asString(), QString("AYRAN"));
+        QVERIFY(!panel->DBGrid1->isVisible());
+        QCOMPARE(panel->edt_StokAra->text(), QString());
+        // nothing found: "Stok Yok", and the list stays
+        typeSearch("zzz");
+        p->expectMessage("Stok Yok");
+        QTest::keyClick(panel->edt_StokAra, Qt::Key_Return);
+        QVERIFY(panel->DBGrid1->isVisible());
+    }
+
+    void waiterIsAskedWhenRequired()
+    {
+        w->setAyar("GARSON_OPSIYON", "True");
+        dm().hooks.pickWaiter = [](data::Tdm& d) {
+            TF_Garson picker(d);
+            QTimer::singleShot(0, &picker, [&picker] {
+                QTest::mouseClick(picker.btn_Tamam, Qt::LeftButton);  // no choice yet: refused
+                picker.loo_Garson->setCurrentIndex(picker.loo_Garson->findText("AYŞE"));
+                QTest::mouseClick(picker.btn_Tamam, Qt::LeftButton);
+            });
+            picker.exec();
+        };
+        p->expectMessage("Lütfen garson seçiniz!");
+        buildPanel();
+        click("b_10");
+        click("Stk_3");
+        QCOMPARE(dm().Q_Stok_Hareket->field("GARSON").asString(), QString("AYŞE"));
+        QCOMPARE(committed(w->mainDb(), "SELECT GARSON FROM T_STOK_HAREKET").toString(), QString("AYŞE"));
+    }
+};
+
+QTEST_MAIN(TestPanel)
+#include "tst_panel.moc"
