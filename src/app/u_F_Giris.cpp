@@ -19,6 +19,7 @@ TF_Giris::TF_Giris(const QString& folder, const sv::fb::Credentials& credentials
 {
     setObjectName(QStringLiteral("F_Giris"));
     dm_ = std::make_unique<sv::data::Tdm>(credentials);
+    dm_->setProgramFolder(folder);
     buildWindow();
     FormCreate();
 }

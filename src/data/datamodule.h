@@ -4,6 +4,7 @@
 
 #include "platform/dataset/dataset.h"
 #include "platform/fb/fb.h"
+#include "reportframe.h"
 #include "u_Degiskenler.h"
 
 #include <QObject>
@@ -46,6 +47,10 @@ public:
 
     Flags flags;
     Hooks hooks;
+    ReportFrame Report{*this};  // templates in <program folder>/rapor
+    // The folder the program runs from (templates, pictures, grid layouts).
+    QString programFolder() const { return programFolder_; }
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     QTimer Timer1;   // the panel's once-a-second tick; started by the table panel
 
     // --- main connection
@@ -78,6 +83,7 @@ signals:
 
 private:
     fb::Credentials credentials_;
+    QString programFolder_;
     std::vector<ds::Dataset*> main_;
 
     ds::Dataset* make(const QString& name, ds::Kind kind, fb::Transaction& tr, const QString& sql);

@@ -7,6 +7,7 @@ Workstation::Workstation(const QString& mainDb, Fixture fixture)
     mainDb_ = mainDb.isEmpty() ? freshMainDatabase(dir_.path(), fixture) : mainDb;
     const QString settings = freshSettingsDatabase(dir_.path());
     dm_ = std::make_unique<data::Tdm>(credentials());
+    dm_->setProgramFolder(dir_.path());
     dm_->openSettings(settings);
     dm_->T_Dokunmatik->open();
     dm_->connectMain(mainDb_);
