@@ -173,6 +173,8 @@ void Dataset::setSql(const QString& sql)
 {
     if (isActive())
         close();
+    if (sql == sql_)
+        return;  // keep the prepared statement
     sql_ = sql;
     d->select.reset();
     d->statements.clear();
