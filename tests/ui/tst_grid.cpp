@@ -230,6 +230,10 @@ void GridTest::rowsArriveLazily()
     QCOMPARE(g.visibleRowCount(), 1);
     QCOMPARE(lazy.field(QStringLiteral("STOK_KODU")).asString(), QStringLiteral("STK0033"));
     QCOMPARE(g.footerText(QStringLiteral("SATIS_FIYATI")), QStringLiteral("35,00"));
+    // opened again under the filter
+    lazy.reopen();
+    QCOMPARE(lazy.recordCount(), 40);
+    QCOMPARE(g.visibleRowCount(), 1);
 }
 
 void GridTest::footerSumsTheShownRows_data()

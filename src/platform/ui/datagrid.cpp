@@ -447,6 +447,9 @@ DataGrid::DataGrid(QWidget* parent)
         footer_->position();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        // re-opened under a filter: the filter sees every row again
+        if (!filters_.isEmpty() && ds_ && ds_->canFetchMore())
+            runGuarded([this] { ds_->fetchAll(); });
         applyColumns();
         rebuildFilterEditors();
         selectCurrent();
