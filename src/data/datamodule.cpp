@@ -362,6 +362,19 @@ bool Tdm::tableLook(int acikKapali, const QString& masaAdi, const QVariant& tuta
     return true;
 }
 
+void Tdm::paintTable(int masaId, int acikKapali, const QString& masaAdi, const QVariant& tutar,
+                     const QDateTime& acilis)
+{
+    TableLook look;
+    if (hooks.paintTableButton && tableLook(acikKapali, masaAdi, tutar, acilis, look))
+        hooks.paintTableButton(masaId, look.colour, look.caption);
+}
+
+qint64 Tdm::readForeignChanges()
+{
+    return IBTransaction1.selectValue(QStringLiteral("SELECT DIGER FROM STOK_HAREKET_COUNT")).toLongLong();
+}
+
 QString Tdm::ayar(const char* column) const
 {
     return T_Ayar->isActive() ? T_Ayar->field(QLatin1String(column)).asString() : QString();

@@ -52,6 +52,9 @@ public:
     QString programFolder() const { return programFolder_; }
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     QTimer Timer1;   // the panel's once-a-second tick; started by the table panel
+    qint64 TimerSayac = 0;   // ticks since start, never reset
+    // Other workstations' part of the change counter as of our last re-read of the sales data.
+    qint64 foreignChangesSeen = 0;
 
     // --- main connection
     ds::Dataset *Q_Masa, *Q_Stok, *Q_Stok_Hareket, *qry_Sum, *IBQuery1, *Q_Adisyon, *Q_Kasa,
@@ -77,6 +80,11 @@ public:
     };
     bool tableLook(int acikKapali, const QString& masaAdi, const QVariant& tutar,
                    const QDateTime& acilis, TableLook& look) const;
+    // Paints one table's button through the hook (nothing for another state or no panel).
+    void paintTable(int masaId, int acikKapali, const QString& masaAdi, const QVariant& tutar,
+                    const QDateTime& acilis);
+    // Other workstations' part of the change counter, read now.
+    qint64 readForeignChanges();
 
 signals:
     void tick();

@@ -49,8 +49,73 @@ void Tdegiskenler::GrupStokAc()
 
 void Tdegiskenler::SatisTablolariAc()
 {
+    const bool first = !dm_.IBQuery1->isActive();
     for (ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.Q_Stok, dm_.Q_Stok_Hareket, dm_.IBQuery1})
         ds->open();
+    if (first)
+        dm_.foreignChangesSeen = dm_.readForeignChanges();
+}
+
+void Tdegiskenler::timerTick()
+{
+    ++dm_.TimerSayac;
+    const int period = dm_.T_Ayar->isActive() ? dm_.T_Ayar->field("TCP_ID_SURE").asInteger() : 0;
+    if (dm_.ayar("TCP_ID") == QLatin1String("True") && period >= 1 && dm_.TimerSayac % period == 0)
+        HareketKontrol();
+    if (dm_.dokunmatik("MASA_ZAMANLAYICI") == QLatin1String("True") && dm_.TimerSayac % 25 == 0)
+        MasaSureYenile();
+}
+
+namespace {
+
+void paintRows(Tdm& dm, ds::Dataset& q)
+{
+    for (q.first(); !q.eof(); q.next())
+        dm.paintTable(q.field("MASA_ID").asInteger(), q.field("ACIK_KAPALI").asInteger(), q.field("MASA_ADI").asString(),
+                      q.field("TUTAR").value(), q.field("ACILIS_TARIHI").asDateTime());
+    q.close();
+}
+
+}  // namespace
+
+bool Tdegiskenler::HareketKontrol()
+{
+    // Only others' part of the counter: our own posts do not hide a change committed elsewhere
+    // just before them, and reading it never scans the lines.
+    const qint64 foreign = dm_.readForeignChanges();
+    if (foreign == dm_.foreignChangesSeen)
+        return false;
+
+    const QVariant masa = dm_.Q_Masa->field("MASA_ID").value();
+    const QVariant sn = dm_.Q_Stok_Hareket->field("SN").value();
+    for (ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.Q_Stok_Hareket}) {
+        ds->close();
+        ds->open();
+    }
+    if (!masa.isNull())
+        dm_.Q_Masa->locate(QStringLiteral("MASA_ID"), masa);
+    if (!sn.isNull())
+        dm_.Q_Stok_Hareket->locate(QStringLiteral("SN"), sn);
+    dm_.IBQuery1->close();
+    dm_.IBQuery1->open();
+    dm_.foreignChangesSeen = foreign;
+
+    ds::Dataset& q = work_[1];
+    q.close();
+    q.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA ORDER BY MASA_ID"));
+    q.open();
+    paintRows(dm_, q);
+    return true;
+}
+
+void Tdegiskenler::MasaSureYenile()
+{
+    ds::Dataset& q = work_[2];
+    q.close();
+    q.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA "
+                            "WHERE ACIK_KAPALI = 2 ORDER BY MASA_ID"));
+    q.open();
+    paintRows(dm_, q);
 }
 
 namespace {

@@ -55,6 +55,17 @@ public:
     void GrupStokAc();
     // Opens the sales datasets together: Q_Masa, Q_Adisyon, Q_Stok, Q_Stok_Hareket, IBQuery1.
     void SatisTablolariAc();
+
+    // One tick of Timer1: counts it and runs the change check every TCP_ID_SURE ticks (when
+    // TCP_ID is "True"; a period below 1 means off) and the minutes refresh every 25 ticks.
+    // The caller skips ticks while the user is in the middle of something (see the panel).
+    void timerTick();
+    // Looks for check lines changed by other workstations; when there are, re-reads the sales
+    // datasets (keeping the selected table and line) and repaints every table. True when it
+    // re-read.
+    bool HareketKontrol();
+    // Refreshes the captions (minutes) of the occupied tables only.
+    void MasaSureYenile();
     // Copies a file, or a folder with everything in it, to target. Refuses a target inside
     // the source and an existing target; returns false (copying nothing further) on failure.
     static bool YedekKopyala(const QString& source, const QString& target,

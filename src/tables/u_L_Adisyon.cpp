@@ -7,6 +7,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -92,6 +93,7 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
         b->setBackgroundColor(sv::ui::colorFromWindows(colourValue));
         b->setCaption(caption);
     };
+    connect(&dm_, &sv::data::Tdm::tick, this, guarded([this] { onTick(); }));
     FormCreate();
 }
 
@@ -654,10 +656,26 @@ void TL_Adisyon::Grubu_Bul(int grubuId)
 void TL_Adisyon::PaintTableButton(int masaId, int acikKapali, const QString& masaAdi, const QVariant& tutar,
                                   const QDateTime& acilis)
 {
-    sv::data::Tdm::TableLook look;
-    if (!dm_.tableLook(acikKapali, masaAdi, tutar, acilis, look) || !dm_.hooks.paintTableButton)
+    dm_.paintTable(masaId, acikKapali, masaAdi, tutar, acilis);
+}
+
+bool TL_Adisyon::busy() const
+{
+    // another window over the panel, or a sale being edited: the tick waits
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return true;
+    for (const sv::ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.Q_Stok_Hareket, dm_.Q_Adisyon_2, dm_.Q_Stok_Hareket_2})
+        if (ds->isEditing())
+            return true;
+    return false;
+}
+
+void TL_Adisyon::onTick()
+{
+    if (busy())
         return;
-    dm_.hooks.paintTableButton(masaId, look.colour, look.caption);
+    sv::data::Tdegiskenler(dm_, work_).timerTick();
 }
 
 void TL_Adisyon::RepaintAllTables()

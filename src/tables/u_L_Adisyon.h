@@ -60,6 +60,9 @@ public:
     void addProduct(int stokId, sv::tables::AddVariant variant);
 
     void FormShow();     // each time the panel is shown: rights, timer, flags
+    // A tick of the data module's timer: synchronisation and minutes, unless the user is busy.
+    void onTick();
+    bool busy() const;
     void savePanelLayout();
     bool built() const { return built_; }
     QString buildProblem() const { return buildProblem_; }

@@ -453,11 +453,15 @@ CREATE TABLE T_KULLANICI_HAREKET (
 CREATE INDEX IX_KULLANICI_HAREKET_KULLANICI ON T_KULLANICI_HAREKET (KULLANICI_ID);
 
 /* ---------------------------------------------------------------- views */
-/* The change counter: equals SUM(HABERLESME_ID) over T_STOK_HAREKET (NULL when it has no
-   rows) without reading the line table. */
-CREATE VIEW STOK_HAREKET_COUNT (TT) AS
+/* The change counter: TT equals SUM(HABERLESME_ID) over T_STOK_HAREKET (NULL when it has no
+   rows) without reading the line table. DIGER is the part other connections contributed, so
+   a workstation can tell others' changes from its own without missing one that was committed
+   just before its own post. */
+CREATE VIEW STOK_HAREKET_COUNT (TT, DIGER) AS
   SELECT CAST(CASE WHEN EXISTS (SELECT 1 FROM T_STOK_HAREKET)
-                   THEN (SELECT SUM(S.TT) FROM T_HABERLESME_SAYAC S) END AS BIGINT)
+                   THEN (SELECT SUM(S.TT) FROM T_HABERLESME_SAYAC S) END AS BIGINT),
+         CAST((SELECT COALESCE(SUM(S.TT), 0) FROM T_HABERLESME_SAYAC S
+               WHERE S.ATT_ID <> CURRENT_CONNECTION) AS BIGINT)
     FROM RDB$DATABASE;
 
 /* ---------------------------------------------------------------- key triggers */
@@ -653,8 +657,11 @@ BEGIN
   NEW.ISKONTO_TUTAR = NEW.TUTAR * COALESCE(NEW.ISKONTO, 0) / 100;
   NEW.ARA_TUTAR = NEW.TUTAR - NEW.ISKONTO_TUTAR;
   NEW.YAZDIR_KALAN = COALESCE(NEW.MIKTAR, 0) - COALESCE(NEW.YAZDIR_CIKAN, 0);
-  /* change stamp: every insert and update moves the change counter */
-  NEW.HABERLESME_ID = NEXT VALUE FOR G_HABERLESME;
+  /* change stamp: every insert and update moves the change counter. The column holds 32 bits,
+     so the stamp wraps within 1 .. 2^31-1 and never repeats the row's previous one. */
+  NEW.HABERLESME_ID = MOD(NEXT VALUE FOR G_HABERLESME, 2147483646) + 1;
+  IF (UPDATING AND NEW.HABERLESME_ID = OLD.HABERLESME_ID) THEN
+    NEW.HABERLESME_ID = MOD(NEW.HABERLESME_ID, 2147483646) + 1;
 END^
 
 CREATE TRIGGER T_STOK_HAREKET_AIUD FOR T_STOK_HAREKET ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS
