@@ -244,13 +244,7 @@ public:
         if (visible == visible_)
             return;
         visible_ = visible;
-        if (visible) {
-            QLineEdit probe;
-            probe.setFont(font());
-            band_ = probe.sizeHint().height() + 2;
-        }
-        updateGeometries();
-        emit geometriesChanged();  // the table makes room
+        measure();
     }
     bool filtersVisible() const { return visible_; }
 
@@ -292,10 +286,29 @@ protected:
         positionEditors();
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        QHeaderView::changeEvent(event);
+        if (event->type() == QEvent::FontChange && visible_)
+            measure();
+    }
+
 private:
     DataGrid* grid_;
     bool visible_ = false;
     int band_ = 0;
+
+    // The band fits an editor in the header's font.
+    void measure()
+    {
+        if (visible_) {
+            QLineEdit probe;
+            probe.setFont(font());
+            band_ = probe.sizeHint().height() + 2;
+        }
+        updateGeometries();
+        emit geometriesChanged();  // the table makes room
+    }
 };
 
 // ------------------------------------------------------------------ footer
