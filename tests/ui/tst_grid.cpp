@@ -90,7 +90,7 @@ private slots:
         stok->setSql(QStringLiteral("select * from T_STOK order by STOK_ID"));
         stok->open();
         grid = std::make_unique<DataGrid>();
-        grid->setObjectName(QStringLiteral("cxGrid1"));
+        grid->setObjectName(QStringLiteral("grd_Stok"));
         grid->setColumns(productColumns());
         grid->setFilterRowVisible(true);
         grid->setDataset(stok.get());
@@ -325,7 +325,7 @@ void GridTest::layoutMergedWithTheColumnsOfToday()
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("ini")));
     {
-        QSettings s(dir.filePath(QStringLiteral("ini/cxGrid1.ini")), QSettings::IniFormat);
+        QSettings s(dir.filePath(QStringLiteral("ini/grd_Stok.ini")), QSettings::IniFormat);
         s.setValue(QStringLiteral("Grid/Columns"), QStringList{"SATIS_FIYATI", "ESKI_KOLON", "STOK_ADI"});
         s.setValue(QStringLiteral("SATIS_FIYATI/Width"), 120);
         s.setValue(QStringLiteral("STOK_ADI/Width"), 3);  // not a width anyone means

@@ -3,7 +3,7 @@
 // in ini/<name>.ini.
 //
 //     auto* grid = new DataGrid(this);
-//     grid->setObjectName("cxGrid1");                      // also the layout's name unless setLayoutName()
+//     grid->setObjectName("grd_Masa");                     // also the layout's name unless setLayoutName()
 //     grid->setLayoutName("L_Masa");
 //     grid->setColumns({{"MASA_ID", "MASA NO", 70}, {"MASA_ADI"}, {"ACIK_KAPALI"},
 //                       {"TUTAR", {}, 110, "###,###,##0.00"}, {"ACILIS_TARIHI"}});
