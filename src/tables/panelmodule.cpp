@@ -1,6 +1,7 @@
 #include "panelmodule.h"
 
 #include "app/u_L_AnaMenu.h"
+#include "lineops_module.h"
 #include "u_F_Garson.h"
 #include "u_L_Adisyon.h"
 
@@ -15,6 +16,7 @@ TL_Adisyon* buildPanel(TL_AnaMenu& w)
 {
     auto* panel = new TL_Adisyon(*w.dm(), *w.work(), w.folder(), w.F_Wait, &w);
     panel->setWindowState(Qt::WindowMaximized);
+    registerLineCommands(*panel, *w.dm());
     return panel;
 }
 

@@ -1,0 +1,425 @@
+// Line operations driven through the table panel's commands and their windows, on a demo
+// restaurant: quantities, the quantity pad, kitchen remarks, line cancel and check cancel.
+#include "platform/text/workstation.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/scriptedprompter.h"
+#include "tables/lineops.h"
+#include "tables/lineops_module.h"
+#include "tables/u_F_EkStok.h"
+#include "tables/u_F_Miktar.h"
+#include "tables/u_L_Adisyon.h"
+#include "workstation.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace sv;
+
+namespace {
+
+QVariant committed(const QString& db, const QString& sql)
+{
+    fb::Connection c;
+    c.open(db, test::credentials());
+    fb::Transaction t(c);
+    t.start();
+    return t.selectValue(sql);
+}
+
+// Runs `fn` on the modal window of type W once it shows (a bounded wait).
+template <class W, class Fn>
+void whenModal(Fn fn, int tries = 100)
+{
+    QTimer::singleShot(20, [fn, tries] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            fn(w);
+            return;
+        }
+        if (tries > 0)
+            whenModal<W>(fn, tries - 1);
+    });
+}
+
+void shoot(QWidget* w, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("SV_SCREENSHOTS"))
+        return;
+    w->show();
+    QApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/" + name + ".png");
+}
+
+}  // namespace
+
+class TestLineOps : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Workstation> w;
+    std::unique_ptr<data::WorkQueries> work;
+    std::unique_ptr<TL_Adisyon> panel;
+    std::unique_ptr<ui::ScriptedPrompter> p;
+    std::unique_ptr<ui::ScopedPrompter> scope;
+
+    data::Tdm& dm() { return w->dm(); }
+    QVariant scalar(const QString& sql) { return dm().IBTransaction1.selectValue(sql); }
+    int stokId(const char* name)
+    {
+        return scalar(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'").arg(QString::fromUtf8(name))).toInt();
+    }
+    void click(const QString& name)
+    {
+        auto* b = panel->findChild<QAbstractButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QVERIFY2(b->isEnabled(), qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Table 3 with one line of tea (no extras asked for).
+    void teaOnTable3()
+    {
+        click("b_3");
+        click(QStringLiteral("Stk_%1").arg(stokId("ÇAY")));
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
+    }
+    double quantity() { return dm().Q_Stok_Hareket->field("MIKTAR").asFloat(); }
+
+private slots:
+    void initTestCase() { text::setWorkstationLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    void init()
+    {
+        p = std::make_unique<ui::ScriptedPrompter>();
+        scope = std::make_unique<ui::ScopedPrompter>(*p);
+        w = std::make_unique<test::Workstation>();
+        w->setAyar("KULLANICI_ADI", "kasa1");
+        w->setDokunmatik("MASA_ZAMANLAYICI", "False");
+        work = std::make_unique<data::WorkQueries>(dm());
+        dm().Q_Kullanici->open();
+        dm().Q_Kullanici->locate("KULLANICI_ID", 1);
+        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder());
+        tables::registerLineCommands(*panel, dm());
+        panel->resize(1280, 900);
+        panel->show();
+        panel->FormShow();
+        QVERIFY(panel->built());
+    }
+    void cleanup()
+    {
+        QVERIFY2(p->ok(), qPrintable(p->report()));
+        panel.reset();
+        work.reset();
+        w.reset();
+        scope.reset();
+        p.reset();
+    }
+
+    void quantityButtonsSetAddAndTake()
+    {
+        teaOnTable3();
+        click("ToolButton_2");
+        QCOMPARE(quantity(), 2.0);
+        click("ToolButton_5");  // sets, never adds
+        QCOMPARE(quantity(), 5.0);
+        QCOMPARE(dm().Q_Stok_Hareket->field("ARA_TUTAR").asFloat(), 75.0);
+        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |75,00"));
+        QCOMPARE(committed(w->mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), 5.0);
+        QCOMPARE(committed(w->mainDb(), "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 3").toDouble(), 75.0);
+        click("ToolButton18");
+        QCOMPARE(quantity(), 6.0);
+
+        // take one from 1 gives 0, then -1; the line stays with its amounts following
+        click("ToolButton_2");
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        for (double expected : {1.0, 0.0, -1.0}) {
+            click("ToolButton19");
+            QCOMPARE(quantity(), expected);
+            QCOMPARE(dm().Q_Stok_Hareket->field("ARA_TUTAR").asFloat(), 15.0 * expected);
+        }
+        QVERIFY(dm().Q_Stok_Hareket->field("TARIH").asDateTime() >= before);
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
+        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |-15,00"));
+        QCOMPARE(committed(w->mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), -1.0);
+    }
+
+    void quantityPadSetsWhatIsTyped()
+    {
+        teaOnTable3();
+        click("ToolButton_4");
+        struct Case { QStringList keys; double expected; };
+        const QList<Case> cases = {
+            {{}, 1.0},                                      // an empty box is 1
+            {{"btn_2", "btn_Virgul", "btn_5"}, 2.5},        // the workstation's separator
+            {{"btn_9", "btn_Sil", "btn_1", "btn_0"}, 10.0}, // "SİL" empties the box
+        };
+        for (const Case& c : cases) {
+            click("ToolButton_4");
+            TF_Miktar pad(dm(), panel.get());
+            pad.show();
+            for (const QString& k : c.keys)
+                QTest::mouseClick(pad.findChild<QAbstractButton*>(k), Qt::LeftButton);
+            QTest::mouseClick(pad.btn_Tamam, Qt::LeftButton);
+            QCOMPARE(quantity(), c.expected);
+            QCOMPARE(pad.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(committed(w->mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), 10.0);
+
+        // Enter in the box stores; text that is no number is refused and the pad stays open
+        TF_Miktar pad(dm(), panel.get());
+        pad.show();
+        shoot(&pad, "F_Miktar");
+        pad.edt_Miktar->setText("3,5");
+        QTest::keyClick(pad.edt_Miktar, Qt::Key_Return);
+        QCOMPARE(quantity(), 3.5);
+        TF_Miktar bad(dm(), panel.get());
+        bad.show();
+        bad.edt_Miktar->setText("2,5,");
+        p->expectError();
+        QTest::mouseClick(bad.btn_Tamam, Qt::LeftButton);
+        QVERIFY(bad.isVisible());
+        QCOMPARE(quantity(), 3.5);
+        // "Çıkış" leaves the line as it was
+        bad.edt_Miktar->setText("7");
+        QTest::mouseClick(bad.btn_Cikis, Qt::LeftButton);
+        QCOMPARE(quantity(), 3.5);
+    }
+
+    void padCommandOpensThePadOnTheCurrentLine()
+    {
+        teaOnTable3();
+        whenModal<TF_Miktar>([](TF_Miktar* pad) {
+            QTest::mouseClick(pad->findChild<QAbstractButton*>("btn_6"), Qt::LeftButton);
+            QTest::mouseClick(pad->btn_Tamam, Qt::LeftButton);
+        });
+        click("toSayac");
+        QCOMPARE(quantity(), 6.0);
+    }
+
+    void extrasWindowWritesTheRemark()
+    {
+        teaOnTable3();
+        auto sn = [&](const char* text) {
+            return scalar(QStringLiteral("SELECT SN FROM T_EK_STOK WHERE ACIKLAMA = '%1'").arg(QString::fromUtf8(text))).toInt();
+        };
+        struct Case { QList<const char*> ticks; const char* button; QString expected; };
+        const QList<Case> cases = {
+            {{"SOĞANSIZ", "ACILI"}, "btn_Var", "SOĞANSIZ, ACILI var"},
+            {{}, "btn_Var", " var"},
+            {{"AZ PİŞMİŞ"}, "btn_Yok", "AZ PİŞMİŞ yok"},
+            {{"ACILI"}, "btn_Tumu", " tümü.."},
+        };
+        for (const Case& c : cases) {
+            TF_EkStok window(dm(), panel.get());
+            window.show();
+            for (const char* t : c.ticks)
+                window.setTicked(sn(t), true);
+            QTest::mouseClick(window.findChild<QAbstractButton*>(c.button), Qt::LeftButton);
+            QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), c.expected);
+            QCOMPARE(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), c.expected);
+        }
+        // a touch on a remark ticks it, a second one unticks it
+        TF_EkStok window(dm(), panel.get());
+        window.show();
+        auto touch = [&](int row) {
+            const QModelIndex at = window.cxGrid1->model()->index(row, dm().Q_EkMenu->fieldIndex("ACIKLAMA"));
+            QTest::mouseClick(window.cxGrid1->viewport(), Qt::LeftButton, {}, window.cxGrid1->visualRect(at).center());
+        };
+        touch(1);
+        touch(2);
+        touch(2);
+        shoot(&window, "F_EkStok");
+        QCOMPARE(window.tickedRemarks(), QStringList{"ACILI"});
+        QTest::mouseClick(window.btn_Var, Qt::LeftButton);
+        QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), QString("ACILI var"));
+        QVERIFY(!dm().Q_EkMenu->isActive());
+
+        // "Ek Menü Temizle" clears it without asking
+        panel->runCommand("po_EkMenuTemizle");
+        QVERIFY(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").isNull());
+        QVERIFY(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").isNull());
+    }
+
+    // A remark longer than its column is cut in its list, keeping what decides its meaning.
+    void longRemarkIsCutNotRefused()
+    {
+        teaOnTable3();
+        QStringList many;
+        for (int i = 0; i < 15; ++i)
+            many << QStringLiteral("MALZEME %1").arg(i);
+        const QString yok = tables::extrasRemark(many, tables::Extras::Yok);
+        QCOMPARE(yok.size(), tables::kMutfakAciklamaSize);
+        QVERIFY(yok.endsWith(" yok"));
+        QVERIFY(yok.startsWith("MALZEME 0, MALZEME 1, "));
+        QCOMPARE(tables::extrasRemark({"A", "B"}, tables::Extras::Var), QString("A, B var"));
+        QVERIFY(tables::setKitchenRemark(dm(), yok));
+        QCOMPARE(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), yok);
+    }
+
+    // The ticks are the window's: another terminal opening its extras window clears nothing,
+    // and the shared list is not written by ticking.
+    void ticksBelongToTheWindow()
+    {
+        teaOnTable3();
+        dm().IBTransaction1.execute("UPDATE T_EK_STOK SET VAR_YOK = 'True' WHERE ACIKLAMA = 'ACISIZ'");
+        dm().commitMain();
+        TF_EkStok mine(dm(), panel.get());
+        mine.show();
+        QVERIFY(mine.tickedRemarks().isEmpty());  // a new choice, whatever the rows hold
+        mine.setTicked(scalar("SELECT SN FROM T_EK_STOK WHERE ACIKLAMA = 'SOĞANSIZ'").toInt(), true);
+        {
+            test::Workstation other(w->mainDb());
+            TF_EkStok theirs(other.dm());
+            theirs.show();
+            theirs.close();
+        }
+        QTest::mouseClick(mine.btn_Yok, Qt::LeftButton);
+        QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), QString("SOĞANSIZ yok"));
+        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_EK_STOK WHERE VAR_YOK = 'True'").toInt(), 1);
+    }
+
+    void extrasListIsEdited()
+    {
+        teaOnTable3();
+        TF_EkStok window(dm(), panel.get());
+        window.show();
+        const int before = dm().Q_EkMenu->recordCount();
+        auto count = [&] { return committed(w->mainDb(), "SELECT COUNT(*) FROM T_EK_STOK").toInt(); };
+        p->answerInput("KETÇAPSIZ", "Ek Menü : ");
+        QTest::mouseClick(window.btn_Yeni, Qt::LeftButton);
+        QCOMPARE(count(), before + 1);
+        p->answerInput(QString(), "Ek Menü : ");  // empty: no row
+        QTest::mouseClick(window.btn_Yeni, Qt::LeftButton);
+        p->answerInput(QString(41, 'X')).expectMessage("Hata oluştu");  // longer than the column
+        QTest::mouseClick(window.btn_Yeni, Qt::LeftButton);
+        QCOMPARE(count(), before + 1);
+        QCOMPARE(dm().Q_EkMenu->recordCount(), before + 1);
+        QVERIFY(!dm().Q_EkMenu->isEditing());
+
+        dm().Q_EkMenu->locate("ACIKLAMA", "KETÇAPSIZ");
+        p->answerInput("MAYONEZSİZ");
+        QTest::mouseClick(window.btn_Duzelt, Qt::LeftButton);
+        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_EK_STOK WHERE ACIKLAMA = 'MAYONEZSİZ'").toInt(), 1);
+
+        window.setTicked(dm().Q_EkMenu->field("SN").asInteger(), true);
+        p->answerQuestion(false, "Silinecek! Onaylıyor musunuz?");
+        QTest::mouseClick(window.btn_Sil, Qt::LeftButton);
+        QCOMPARE(count(), before + 1);
+        p->answerQuestion(true, "Silinecek! Onaylıyor musunuz?");
+        QTest::mouseClick(window.btn_Sil, Qt::LeftButton);
+        QCOMPARE(count(), before);
+        QVERIFY(window.tickedRemarks().isEmpty());
+    }
+
+    // A product that asks for extras opens the extras window after it is added.
+    void newLineAskingForExtrasOpensTheWindow()
+    {
+        click("b_4");
+        whenModal<TF_EkStok>([](TF_EkStok* window) {
+            window->setTicked(window->findChild<QTableView*>("cxGrid1")->model()->index(0, 0).data().toInt(), true);
+            QTest::mouseClick(window->btn_Var, Qt::LeftButton);
+        });
+        click(QStringLiteral("Stk_%1").arg(stokId("ADANA KEBAP")));
+        QCOMPARE(dm().Q_Stok_Hareket->field("STOK_ADI").asString(), QString("ADANA KEBAP"));
+        QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), QString("SOĞANSIZ var"));
+    }
+
+    void lineCancelKeepsTheCheckOpenAndTheTotalFollows()
+    {
+        teaOnTable3();
+        click(QStringLiteral("Stk_%1").arg(stokId("KÜNEFE")));
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 2);
+        const int kunefe = dm().Q_Stok_Hareket->field("SN").asInteger();
+
+        p->answerQuestion(false, "Adisyon hareket iptal edilecek! Onaylıyor musunuz?");
+        panel->runCommand("po_iAdisyonHareket");
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 2);
+
+        p->answerQuestion(true, "Adisyon hareket iptal edilecek! Onaylıyor musunuz?");
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        panel->runCommand("po_iAdisyonHareket");
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
+        QCOMPARE(dm().qry_Sum->field("T_ARA_TUTAR").asFloat(), 15.0);
+        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |15,00"));
+        {
+            fb::Connection c;
+            c.open(w->mainDb(), test::credentials());
+            fb::Transaction t(c);
+            fb::Statement row(t, "SELECT IPTAL_ID, ACIK_KAPALI, MASA_ID, I_KULLANICI, E_KULLANICI, TARIH "
+                                 "FROM T_STOK_HAREKET WHERE SN = :SN");
+            row.setParameter("SN", kunefe);
+            row.open();
+            QVERIFY(row.fetch());
+            QCOMPARE(row.value(0).toInt(), 2);
+            QCOMPARE(row.value(1).toInt(), 1);
+            QCOMPARE(row.value(2).toInt(), 3);
+            QCOMPARE(row.value(3).toString(), QString("admin"));  // the user logged in
+            QCOMPARE(row.value(4).toString(), QString("admin"));
+            QVERIFY(row.value(5).toDateTime() >= before);
+        }
+
+        // the only line goes by the Delete key: the check stays open with a total of 0
+        p->answerQuestion(true, "Adisyon hareket iptal edilecek! Onaylıyor musunuz?");
+        QTest::keyClick(panel.get(), Qt::Key_Delete);
+        QVERIFY(dm().Q_Stok_Hareket->isEmpty());
+        QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
+        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |0,00"));
+        QVERIFY(committed(w->mainDb(), "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 3").isNull());
+        QCOMPARE(committed(w->mainDb(), "SELECT ACIK_KAPALI FROM T_MASA WHERE MASA_ID = 3").toInt(), 2);
+
+        // with no line left the line commands change nothing
+        const QVariant counter = scalar("SELECT TT FROM STOK_HAREKET_COUNT");
+        for (const char* c : {"ToolButton_3", "ToolButton18", "ToolButton19", "po_EkMenuTemizle", "po_iAdisyonHareket"})
+            panel->runCommand(c);
+        QCOMPARE(scalar("SELECT TT FROM STOK_HAREKET_COUNT"), counter);
+        QVERIFY(dm().Q_Stok_Hareket->isEmpty());
+    }
+
+    void checkCancelFreesTheTableAndLeavesTheLines()
+    {
+        teaOnTable3();
+        click("ToolButton_3");
+        // what the program writes on lines (closing them with the check is the database's rule)
+        const QString lines = "SELECT LIST(SN || ':' || MIKTAR || ':' || IPTAL_ID || ':' || COALESCE(I_KULLANICI, '-') "
+                              "|| ':' || COALESCE(TARIH, '-'), ',') FROM T_STOK_HAREKET";
+        const QVariant linesBefore = scalar(lines);
+        const int check = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+
+        p->answerQuestion(false, "Adisyon iptal edilecek! Onaylıyor musunuz?");
+        click("btn_BaslikIptal");
+        QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
+
+        p->answerQuestion(true, "Adisyon iptal edilecek! Onaylıyor musunuz?");
+        click("btn_BaslikIptal");
+        QVERIFY(dm().Q_Adisyon->isEmpty());
+        QVERIFY(dm().Q_Stok_Hareket->isEmpty());
+        QCOMPARE(dm().Q_Masa->field("ACIK_KAPALI").asInteger(), 1);
+        auto* b3 = panel->TableButtons[2];
+        QCOMPARE(b3->caption(), QString("MASA 3"));
+        QCOMPARE(b3->backgroundColor(), ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_ACIK_RENK").asInteger()));
+        const QString row = QStringLiteral("SELECT ACIK_KAPALI || ':' || IPTAL_ID || ':' || I_KULLANICI FROM T_ADISYON "
+                                           "WHERE ADISYON_ID = %1").arg(check);
+        QCOMPARE(committed(w->mainDb(), row).toString(), QString("1:2:kasa1"));
+        QCOMPARE(committed(w->mainDb(), lines), linesBefore);
+    }
+
+    // A check another terminal closed meanwhile is not cancelled over it.
+    void checkCancelOfACheckClosedElsewhere()
+    {
+        teaOnTable3();
+        const int check = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        {
+            test::Workstation other(w->mainDb());
+            other->IBTransaction1.execute(QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, S_KULLANICI = 'garson' "
+                                                         "WHERE ADISYON_ID = %1").arg(check));
+            other->commitMain();
+        }
+        QCOMPARE(dm().Q_Adisyon->recordCount(), 1);  // not read again yet
+        p->answerQuestion(true, "Adisyon iptal edilecek! Onaylıyor musunuz?").expectMessage("Adisyon Kapalı");
+        click("btn_BaslikIptal");
+        QCOMPARE(p->shown().last().title, QString("hata"));
+        QVERIFY(dm().Q_Adisyon->isEmpty());  // re-read
+        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3"));
+        const QString row = QStringLiteral("SELECT IPTAL_ID || ':' || COALESCE(I_KULLANICI, '-') FROM T_ADISYON "
+                                           "WHERE ADISYON_ID = %1").arg(check);
+        QCOMPARE(committed(w->mainDb(), row).toString(), QString("1:-"));
+    }
+};
+
+QTEST_MAIN(TestLineOps)
+#include "tst_lineops.moc"
