@@ -1,7 +1,9 @@
 // servinola: the point-of-sale program. It runs from the folder that holds its workspace
 // (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
 #include "app/session.h"
+#include "admin/registration.h"
 #include "app/u_L_AnaMenu.h"
+#include "stock/registration.h"
 #include "tables/panelmodule.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
     TL_AnaMenu L_AnaMenu(folder, credentials);
     sv::tables::registerPanel(L_AnaMenu);
+    sv::stock::registerWindows(L_AnaMenu);
+    sv::admin::registerWindows(L_AnaMenu);
     L_AnaMenu.showMaximized();
     return QApplication::exec();
 }

@@ -1,0 +1,88 @@
+#include "listwindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace sv::admin {
+
+QIcon glyphIcon(const QString& glyph, const QColor& colour, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(size * 6 / 10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& glyph,
+                        const QColor& colour)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(glyphIcon(glyph, colour));
+    b->setIconSize(QSize(32, 32));
+    b->setFocusPolicy(Qt::TabFocus);
+    if (caption.isEmpty()) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setFixedSize(44, 60);
+    } else {
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setMinimumSize(72, 60);
+    }
+    return b;
+}
+
+QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setMinimumSize(86, 32);
+    return b;
+}
+
+void CardKeys::watch(QWidget* field)
+{
+    field->installEventFilter(this);
+}
+
+bool CardKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (enterMovesOn_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            QWidget* next = w->nextInFocusChain();
+            while (next && next != w && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()))
+                next = next->nextInFocusChain();
+            if (next)
+                next->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    const QString t = key->text();
+    if (t == QLatin1String("i") || t == QStringLiteral("ı")) {
+        const QString upper = t == QLatin1String("i") ? QStringLiteral("İ") : QStringLiteral("I");
+        QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers() & ~Qt::ShiftModifier, upper);
+        QApplication::sendEvent(watched, &replaced);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace sv::admin

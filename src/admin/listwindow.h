@@ -1,0 +1,41 @@
+// Pieces the list windows and cards of the definitions share: the large captioned tool buttons,
+// their drawn icons, the card's key handling, and the card's bottom-bar buttons.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace sv::admin {
+
+// A rounded tile with a symbol on it.
+QIcon glyphIcon(const QString& glyph, const QColor& colour, int size = 32);
+
+// A tool bar button: caption under a 32 × 32 icon (an empty caption leaves the icon alone).
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& glyph,
+                        const QColor& colour);
+
+// A bottom-bar button of a card; never the dialog's default, so Enter in a field does not press it.
+QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption);
+
+// Key handling of the card fields: a typed "i" becomes "İ" and "ı" becomes "I"; with
+// `enterMovesOn` Enter is swallowed and the focus moves to the next field.
+class CardKeys : public QObject {
+    Q_OBJECT
+public:
+    CardKeys(QObject* parent, bool enterMovesOn) : QObject(parent), enterMovesOn_(enterMovesOn) {}
+    void watch(QWidget* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool enterMovesOn_;
+};
+
+}  // namespace sv::admin

@@ -1,0 +1,112 @@
+#include "u_F_Masa.h"
+
+#include "cardrules.h"
+#include "listwindow.h"
+#include "tables.h"
+
+#include "platform/ui/bindings.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using sv::ui::guarded;
+using sv::ui::prompter;
+
+TF_Masa::TF_Masa(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("F_Masa"));
+    resize(458, 142);
+
+    auto* label = new QLabel(QStringLiteral("Masa Adı :"), this);
+    cxDBTextEdit1 = new QLineEdit(this);
+    cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
+    (new sv::ui::EditBinding(cxDBTextEdit1, dm_.Q_Masa, QStringLiteral("MASA_ADI")))->setUpperCase(true)->setMaxLength(20);
+    (new sv::admin::CardKeys(this, false))->watch(cxDBTextEdit1);
+
+    const QColor grey(0x5d, 0x6d, 0x7e);
+    btn_prev = sv::admin::cardButton(this, "btn_prev", QString());
+    btn_prev->setIcon(sv::admin::glyphIcon("◀", grey, 24));
+    btn_prev->setMinimumSize(40, 32);
+    btn_next = sv::admin::cardButton(this, "btn_next", QString());
+    btn_next->setIcon(sv::admin::glyphIcon("▶", grey, 24));
+    btn_next->setMinimumSize(40, 32);
+    btn_Yeni = sv::admin::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
+    btn_Vazgec = sv::admin::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
+    btn_Kaydet = sv::admin::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
+    btn_Cikis = sv::admin::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+
+    auto* field = new QHBoxLayout;
+    field->addWidget(label);
+    field->addWidget(cxDBTextEdit1, 1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* bottom = new QHBoxLayout(panel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(btn_prev);
+    bottom->addWidget(btn_next);
+    bottom->addStretch(1);
+    for (QPushButton* b : {btn_Yeni, btn_Vazgec, btn_Kaydet, btn_Cikis})
+        bottom->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(field);
+    layout->addStretch(1);
+    layout->addWidget(panel);
+
+    sv::ds::Dataset* masa = dm_.Q_Masa;
+    connect(btn_prev, &QPushButton::clicked, this, guarded([masa] { masa->prior(); }));
+    connect(btn_next, &QPushButton::clicked, this, guarded([masa] { masa->next(); }));
+    connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Masa::btn_YeniClick));
+    connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Masa::btn_KaydetClick));
+    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
+    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
+
+    // A new row was just appended: straight to the name; otherwise to the buttons.
+    QWidget* first = sv::admin::rowPending(dm_) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet;
+    first->setFocus();
+}
+
+void TF_Masa::btn_YeniClick()
+{
+    if (!sv::admin::newCardRow(dm_, *dm_.Q_Masa)) {
+        prompter().message(sv::admin::kNewCardRefused);
+        return;
+    }
+    cxDBTextEdit1->setFocus();
+}
+
+void TF_Masa::btn_KaydetClick()
+{
+    if (cxDBTextEdit1->text().isEmpty()) {
+        prompter().message(sv::admin::kTableNameRequired);
+        cxDBTextEdit1->setFocus();
+        return;
+    }
+    // Whatever reached the field (typed or pasted) is stored in upper case.
+    sv::ds::Field name = dm_.Q_Masa->field(QStringLiteral("MASA_ADI"));
+    const QString upper = sv::admin::tableName(name.asString());
+    if (upper != name.asString()) {
+        dm_.Q_Masa->edit();
+        name.setValue(upper);
+    }
+    sv::admin::saveCardRow(dm_, *dm_.Q_Masa);
+}
+
+void TF_Masa::done(int result)
+{
+    bool closing = true;
+    sv::ui::runGuarded([&] {
+        if (!sv::admin::rowPending(dm_))
+            return;
+        if (!prompter().question(sv::admin::kCardNotSaved)) {
+            closing = false;
+            return;
+        }
+        sv::admin::abandonCardRow(dm_, *dm_.Q_Masa);
+    });
+    if (closing)
+        QDialog::done(result);
+}

@@ -1,0 +1,91 @@
+#include "u_F_Grubu.h"
+
+#include "groups.h"
+
+#include "admin/cardrules.h"
+#include "admin/listwindow.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using sv::ui::guarded;
+using sv::ui::prompter;
+
+TF_Grubu::TF_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("F_Grubu"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint);
+    resize(460, 140);
+
+    auto* label = new QLabel(QStringLiteral("Grup Adı :"), this);
+    cxDBTextEdit2 = new QLineEdit(this);
+    cxDBTextEdit2->setObjectName(QStringLiteral("cxDBTextEdit2"));
+    const bool upper = dm_.ayar("GRUBU_CASE") == QLatin1String("True");
+    (new sv::ui::EditBinding(cxDBTextEdit2, dm_.Q_Grubu, QStringLiteral("GRUBU")))->setUpperCase(upper)->setMaxLength(40);
+    if (upper)
+        (new sv::admin::CardKeys(this, false))->watch(cxDBTextEdit2);
+
+    btn_Yeni = sv::admin::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
+    btn_Kaydet = sv::admin::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
+    btn_Vazgec = sv::admin::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
+    btn_Cikis = sv::admin::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+
+    auto* field = new QHBoxLayout;
+    field->addWidget(label);
+    field->addWidget(cxDBTextEdit2, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    for (QPushButton* b : {btn_Yeni, btn_Kaydet, btn_Vazgec, btn_Cikis})
+        bottom->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(field);
+    layout->addStretch(1);
+    layout->addLayout(bottom);
+
+    connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Grubu::btn_YeniClick));
+    connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Grubu::btn_KaydetClick));
+    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
+    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
+
+    (dm_.Q_Grubu->state() == sv::ds::State::Insert ? static_cast<QWidget*>(cxDBTextEdit2) : btn_Kaydet)->setFocus();
+}
+
+void TF_Grubu::btn_YeniClick()
+{
+    if (!sv::admin::newCardRow(dm_, *dm_.Q_Grubu)) {
+        prompter().message(sv::admin::kNewCardRefused);
+        return;
+    }
+    cxDBTextEdit2->setFocus();
+}
+
+void TF_Grubu::btn_KaydetClick()
+{
+    if (cxDBTextEdit2->text().isEmpty()) {
+        prompter().message(sv::stock::kGroupNameRequired);
+        cxDBTextEdit2->setFocus();
+        return;
+    }
+    sv::admin::saveCardRow(dm_, *dm_.Q_Grubu);
+}
+
+void TF_Grubu::done(int result)
+{
+    bool closing = true;
+    sv::ui::runGuarded([&] {
+        if (!sv::admin::rowPending(dm_))
+            return;
+        if (!prompter().question(sv::admin::kCardNotSaved)) {
+            closing = false;
+            return;
+        }
+        sv::admin::abandonCardRow(dm_, *dm_.Q_Grubu);
+    });
+    if (closing)
+        QDialog::done(result);
+}
