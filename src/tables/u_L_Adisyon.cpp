@@ -257,18 +257,32 @@ void TL_Adisyon::buildWindow()
     cxDBMemo1->setMaximumHeight(56);
     cxDBMemo1->setPlaceholderText(QStringLiteral("Adisyon notu"));
     cxDBMemo1->installEventFilter(this);
-    cxGrid1 = new QTableView;
+    cxGrid1 = new sv::ui::DataGrid;
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(dm_.Q_Stok_Hareket->model());
-    cxGrid1->verticalHeader()->setVisible(true);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setAlternatingRowColors(true);
-    cxGrid1->verticalHeader()->setDefaultSectionSize(34);
-    cxGrid1->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    connect(cxGrid1, &QTableView::clicked, this,
-            guarded([this](const QModelIndex& index) { dm_.Q_Stok_Hareket->moveTo(index.row()); }));
+    cxGrid1->setLayoutName(QStringLiteral("F_Adisyon"));
+    {
+        // every line column, in the table's order; what a waiter needs is shown until a layout is saved
+        const QStringList shown = {"STOK_ADI", "MIKTAR", "SATIS_FIYATI", "ARA_TUTAR", "MUTFAK_ACIKLAMA", "GARSON"};
+        const QStringList all = {"SN", "MASA_ID", "STOK_ID", "ACIK_KAPALI", "IPTAL_ID", "FATURA_ID", "SATIS_FIYATI",
+            "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR", "DEGISEN_MIKTAR_ACIKLAMA", "ADISYON_ID", "TARIH",
+            "E_KULLANICI", "I_KULLANICI", "S_KULLANICI", "S_TARIH", "I_GARSON", "MUTFAK_ACIKLAMA", "EK_MENU",
+            "YAZDIR_KALAN", "YAZDIR_CIKAN", "STOK_ADI", "SN_TUT", "GARSON", "GARSON_ID", "GRUBU_ID", "GRUBU", "MASA_D",
+            "HABERLESME_ID", "DEGISEN_KAYIT_ID", "YAZDIRMA_DURUM", "MIKTAR_2", "TURU", "TURU_ID", "SILME_ID",
+            "KAYIT_ID", "FIS_NO"};
+        QList<sv::ui::GridColumn> columns;
+        for (const QString& f : shown)
+            columns << sv::ui::GridColumn(f, f == "SATIS_FIYATI" ? "FIYAT" : f == "MUTFAK_ACIKLAMA" ? "ACIKLAMA" : f,
+                                          f == "STOK_ADI" ? 190 : 0);
+        for (const QString& f : all)
+            if (!shown.contains(f))
+                columns << sv::ui::GridColumn(f, {}, 0, {}, false);
+        cxGrid1->setColumns(columns);
+    }
+    cxGrid1->setRowIndicatorVisible(true);
+    cxGrid1->setRowHeight(34);
+    cxGrid1->setAlternateRowColor(QColor(0xee, 0xf3, 0xf8));
+    cxGrid1->setFilterRowVisible(false);
+    cxGrid1->setDataset(dm_.Q_Stok_Hareket);
     Panel7 = new QWidget;
     Panel7->setObjectName(QStringLiteral("Panel7"));
     Panel7->setStyleSheet(QStringLiteral("#Panel7 { background: %1; }")
@@ -345,23 +359,10 @@ void TL_Adisyon::buildWindow()
     commandItem(PopupMenu1, "po_PanelKaydet", free);
     free.action = nullptr;
     free.caption = QStringLiteral("Grid Görünümü Kaydet");
-    free.action = [this] {
-        QSettings ini(folder_ + QStringLiteral("/ini/F_Adisyon.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("cxGrid1/header"), cxGrid1->horizontalHeader()->saveState());
-    };
+    free.action = [this] { cxGrid1->saveLayout(folder_); };
     commandItem(PopupMenu1, "po_GridKaydet", free);
     free.caption = QStringLiteral("Grid Görünüm Özelleştir");
-    free.action = [this] {
-        QMenu chooser(this);
-        auto* model = cxGrid1->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
-            QAction* a = chooser.addAction(model->headerData(c, Qt::Horizontal).toString());
-            a->setCheckable(true);
-            a->setChecked(!cxGrid1->isColumnHidden(c));
-            connect(a, &QAction::toggled, this, [this, c](bool shown) { cxGrid1->setColumnHidden(c, !shown); });
-        }
-        chooser.exec(QCursor::pos());
-    };
+    free.action = [this] { cxGrid1->toggleColumnChooser(); };
     commandItem(PopupMenu1, "po_GridOzellestir", free);
     PopupMenu1->addSeparator();
     QMenu* design = PopupMenu1->addMenu(QStringLiteral("Termal Fiş Dizayn"));
@@ -389,10 +390,6 @@ void TL_Adisyon::buildWindow()
         connect(ds, &sv::ds::Dataset::closed, this, [this] { refreshCheckArea(); });
         connect(ds, &sv::ds::Dataset::rowChanged, this, [this] { refreshCheckArea(); });
     }
-    connect(dm_.Q_Stok_Hareket, &sv::ds::Dataset::currentChanged, this, [this](int row) {
-        if (row >= 0)
-            cxGrid1->selectRow(row);
-    });
     connect(edt_StokAra, &QLineEdit::textEdited, this, guarded([this](const QString& typed) {
         const QString shown = sv::tables::searchCase(dm_, typed);
         if (shown != typed) {
@@ -424,20 +421,7 @@ void TL_Adisyon::FormCreate()
             throw sv::fb::Error(QStringLiteral("no product group"));
         work_[4].first();
         Grubu_Bul(groupOrder_.front());
-        QSettings ini(folder_ + QStringLiteral("/ini/F_Adisyon.ini"), QSettings::IniFormat);
-        const QByteArray header = ini.value(QStringLiteral("cxGrid1/header")).toByteArray();
-        if (!header.isEmpty()) {
-            cxGrid1->horizontalHeader()->restoreState(header);
-        } else {
-            // until a layout is saved: what a waiter needs to see
-            const QStringList shown = {"STOK_ADI", "MIKTAR", "SATIS_FIYATI", "ARA_TUTAR", "MUTFAK_ACIKLAMA", "GARSON"};
-            const QStringList names = dm_.Q_Stok_Hareket->fieldNames();
-            for (int c = 0; c < names.size(); ++c)
-                cxGrid1->setColumnHidden(c, !shown.contains(names[c]));
-            for (int i = 0; i < shown.size(); ++i)
-                cxGrid1->horizontalHeader()->moveSection(cxGrid1->horizontalHeader()->visualIndex(names.indexOf(shown[i])), i);
-            cxGrid1->setColumnWidth(names.indexOf("STOK_ADI"), 190);
-        }
+        cxGrid1->restoreLayout(folder_);
         built_ = true;
     } catch (const std::exception& e) {
         buildProblem_ = QString::fromUtf8(e.what());

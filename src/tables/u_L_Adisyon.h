@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
 #include "orderentry.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/touchbutton.h"
 
 #include <QDialog>
@@ -74,7 +75,7 @@ public:
     QLineEdit* edt_StokAra;
     QTableView* DBGrid1;
     QPlainTextEdit* cxDBMemo1;
-    QTableView* cxGrid1;
+    sv::ui::DataGrid* cxGrid1;
     QMenu *PopupMenu1, *PopupMenu2;
 
 signals:
