@@ -1,0 +1,147 @@
+#include "u_r_GunSonu.h"
+
+#include "platform/report/widgets/designerwindow.h"
+#include "platform/report/widgets/previewwindow.h"
+#include "platform/ui/guard.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using sv::ui::guarded;
+
+namespace {
+const QString kTemplate = QStringLiteral("gunsonuozet");
+}
+
+TrGunSonuBase::TrGunSonuBase(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::reports::Bounds bounds,
+                             QWidget* parent)
+    : QDialog(parent), dm_(dm), work_(work), bounds_(bounds)
+{
+    setStyleSheet(QStringLiteral("QDateTimeEdit, QLineEdit { min-height: 28px; }"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* dates = new QGroupBox(QStringLiteral("Tarih"), this);
+    auto* grid = new QGridLayout(dates);
+    cxDateEdit1 = new QDateTimeEdit(dates);
+    cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
+    cxDateEdit2 = new QDateTimeEdit(dates);
+    cxDateEdit2->setObjectName(QStringLiteral("cxDateEdit2"));
+    grid->addWidget(new QLabel(QStringLiteral("Başlangıç :"), dates), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Biitiş :"), dates), 0, 1);
+    grid->addWidget(cxDateEdit1, 1, 0);
+    grid->addWidget(cxDateEdit2, 1, 1);
+    for (QDateTimeEdit* e : {cxDateEdit1, cxDateEdit2}) {
+        e->setCalendarPopup(true);
+        e->setMinimumWidth(170);
+    }
+    root->addWidget(dates);
+
+    auto* filter = new QGroupBox(QStringLiteral("Masa Filtre"), this);
+    auto* filterLayout = new QHBoxLayout(filter);
+    edt_Masa = new QLineEdit(filter);
+    edt_Masa->setObjectName(QStringLiteral("edt_Masa"));
+    filterLayout->addWidget(edt_Masa);
+    root->addWidget(filter);
+
+    cxDBRadioGroup1 = new sv::ui::RadioGroup(QStringLiteral("Opsiyon"), {QStringLiteral("Tarih"), QStringLiteral("Tümü")},
+                                             2, this);
+    cxDBRadioGroup1->setObjectName(QStringLiteral("cxDBRadioGroup1"));
+    new sv::ui::RadioBinding(cxDBRadioGroup1, dm.T_Ayar, QStringLiteral("GUNSONU_RAPOR_OP1"));
+    root->addWidget(cxDBRadioGroup1);
+    cxDBRadioGroup2 = new sv::ui::RadioGroup(QStringLiteral("Kapanma Tarih"),
+                                             {QStringLiteral("Açılış"), QStringLiteral("Kapanış")}, 2, this);
+    cxDBRadioGroup2->setObjectName(QStringLiteral("cxDBRadioGroup2"));
+    new sv::ui::RadioBinding(cxDBRadioGroup2, dm.T_Ayar, QStringLiteral("GUNSONU_RAPOR_OP2"));
+    root->addWidget(cxDBRadioGroup2);
+
+    auto* bar = new QHBoxLayout;
+    btn_Yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
+    btn_Yazdir->setObjectName(QStringLiteral("btn_Yazdir"));
+    btn_Dizayn = new QPushButton(QStringLiteral("Dizayn"), this);
+    btn_Dizayn->setObjectName(QStringLiteral("btn_Dizayn"));
+    btn_Cikis = new QPushButton(QStringLiteral("Çıkış"), this);
+    btn_Cikis->setObjectName(QStringLiteral("btn_Cikis"));
+    for (QPushButton* b : {btn_Yazdir, btn_Dizayn, btn_Cikis}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(90, 36);
+        bar->addWidget(b);
+    }
+    root->addLayout(bar);
+    connect(btn_Yazdir, &QPushButton::clicked, this, guarded(this, &TrGunSonuBase::yazdir));
+    connect(btn_Dizayn, &QPushButton::clicked, this, guarded(this, &TrGunSonuBase::dizayn));
+    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+sv::reports::EndOfDayChoice TrGunSonuBase::choice() const
+{
+    sv::reports::EndOfDayChoice c;
+    c.opsiyon = cxDBRadioGroup1->itemText();
+    c.kapanma = cxDBRadioGroup2->itemText();
+    c.start = cxDateEdit1->dateTime();
+    c.end = cxDateEdit2->dateTime();
+    c.masa = edt_Masa->text();
+    return c;
+}
+
+void TrGunSonuBase::prepare()
+{
+    sv::reports::prepareEndOfDayPrint(dm_, work_, choice(), bounds_);
+}
+
+void TrGunSonuBase::yazdir()
+{
+    prepare();
+    sv::report::PreviewWindow preview(dm_.Report.prepare(kTemplate), dm_.Report.templatePath(kTemplate), this);
+    preview.setDesignHandler([this, &preview](const QString& path) {
+        sv::report::DesignerWindow designer(path, dm_.Report.data(), dm_.programFolder(), &preview);
+        designer.exec();
+        preview.setReport(dm_.Report.prepare(kTemplate));
+    });
+    preview.exec();
+}
+
+void TrGunSonuBase::dizayn()
+{
+    sv::reports::prepareEndOfDayDesign(dm_, work_, choice());
+    sv::report::DesignerWindow designer(dm_.Report.templatePath(kTemplate), dm_.Report.data(), dm_.programFolder(),
+                                        this);
+    designer.exec();
+}
+
+void TrGunSonuBase::storeChoices()
+{
+    sv::ui::runGuarded([this] {
+        if (!dm_.T_Ayar->isActive())
+            return;
+        dm_.T_Ayar->edit();
+        dm_.T_Ayar->post();
+    });
+}
+
+void TrGunSonuBase::done(int result)
+{
+    storeChoices();
+    QDialog::done(result);
+}
+
+Tr_GunSonu::Tr_GunSonu(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
+    : TrGunSonuBase(dm, work, sv::reports::Bounds::Days, parent)
+{
+    setObjectName(QStringLiteral("r_GunSonu"));
+    setWindowTitle(QStringLiteral("Gün Sonu"));
+    for (QDateTimeEdit* e : {cxDateEdit1, cxDateEdit2}) {
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        e->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    }
+    dm.T_Ayar->open();
+    cxDBRadioGroup1->setFocus();
+}
+
+Tr_GunSonu::~Tr_GunSonu()
+{
+    storeChoices();
+    sv::ui::runGuarded([this] { dm_.commitSettings(); });
+}

@@ -1,0 +1,188 @@
+#include "checkclose.h"
+
+#include "platform/report/reporterror.h"
+#include "platform/text/amount.h"
+
+#include <QDateTime>
+
+namespace sv::settlement {
+
+namespace {
+
+const QString kSavepoint = QStringLiteral("SV_NAKIT_KAPAT");
+
+// Re-reads the selected table and, through it, its check, lines and sums.
+void rereadTable(data::Tdm& dm)
+{
+    if (dm.Q_Masa->isActive() && !dm.Q_Masa->isEmpty())
+        dm.Q_Masa->refreshCurrent();
+}
+
+// Paints the selected table's button as its row now says.
+void repaintTable(data::Tdm& dm)
+{
+    data::Tdm::TableLook look;
+    ds::Dataset& m = *dm.Q_Masa;
+    if (dm.hooks.paintTableButton &&
+        dm.tableLook(m.field("ACIK_KAPALI").asInteger(), m.field("MASA_ADI").asString(), m.field("TUTAR").value(),
+                     m.field("ACILIS_TARIHI").asDateTime(), look))
+        dm.hooks.paintTableButton(m.field("MASA_ID").asInteger(), look.colour, look.caption);
+}
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const fb::Error& e) {
+        return e.message();
+    } catch (const report::ReportError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("?");
+    }
+}
+
+// Runs one step after the commit; a failure is told, the rest goes on.
+template <class Fn>
+bool afterCommit(CashCloseResult& result, Fn fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        result.problems << describe(std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<double> changeFor(const QString& received, double due)
+{
+    if (received.isEmpty())
+        return 0.0;
+    const std::optional<double> amount = text::parseAmount(received);
+    if (!amount)
+        return std::nullopt;
+    return *amount - due;
+}
+
+QStringList openRegisterList(data::WorkQueries& work)
+{
+    ds::Dataset& q = work[7];
+    q.close();
+    q.setSql(QStringLiteral("SELECT * FROM T_KASA ORDER BY KASA_ID "));
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.field("KASA_ADI").asString();
+    q.first();
+    return names;
+}
+
+int registerByName(data::WorkQueries& work, const QString& name)
+{
+    ds::Dataset& q = work[7];
+    if (!q.isActive())
+        return 0;
+    q.first();
+    return q.locate(QStringLiteral("KASA_ADI"), name) ? q.field("KASA_ID").asInteger() : 0;
+}
+
+QString checkClosedMessage()
+{
+    return QStringLiteral("Adisyon Kapalı");
+}
+
+CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId)
+{
+    CashCloseResult result;
+    ds::Dataset& check = *dm.Q_Adisyon;
+    ds::Dataset& sums = *dm.qry_Sum;
+    if (!check.isActive() || check.isEmpty() || check.field("ADISYON_ID").isNull()) {
+        result.outcome = CashCloseResult::Outcome::NotOpen;
+        rereadTable(dm);
+        return result;
+    }
+    result.adisyonId = check.field("ADISYON_ID").asInteger();
+    // The closing date: now, or with the option off the check's own opening date; the movement
+    // takes the same.
+    const QDateTime when = dm.ayar("ADISYON_KAPANIS_TARIH") == QLatin1String("True")
+                               ? QDateTime::currentDateTime()
+                               : check.field("TARIH").asDateTime();
+    // A check without live lines has empty sums: its amounts stay empty and it books 0.
+    const QVariant tutar = sums.field("T_TUTAR").value();
+    const QVariant iskonto = sums.field("T_ISK").value();
+    const QVariant araTutar = sums.field("T_ARA_TUTAR").value();
+    result.amount = araTutar.isNull() ? 0.0 : araTutar.toDouble();
+
+    fb::Transaction& tr = dm.IBTransaction1;
+    tr.savepoint(kSavepoint);
+    try {
+        // Only a check that is still open: another workstation may have closed or cancelled it.
+        fb::Statement close(tr, QStringLiteral(
+            "UPDATE T_ADISYON SET TARIH_2 = :D_TARIH_2, ACIK_KAPALI = 1, TUTAR = :D_TUTAR, "
+            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, K_TUTAR = :D_ARA_TUTAR, TAHSILAT_ID = 1 "
+            "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 AND TURU_ID = 1"));
+        close.setParameter(QStringLiteral("D_TARIH_2"), when.isValid() ? QVariant(when) : QVariant());
+        close.setParameter(QStringLiteral("D_TUTAR"), tutar);
+        close.setParameter(QStringLiteral("D_ISKONTO"), iskonto);
+        close.setParameter(QStringLiteral("D_ARA_TUTAR"), araTutar);
+        close.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
+        if (close.execute() != 1) {
+            tr.rollbackToSavepoint(kSavepoint);
+            tr.releaseSavepoint(kSavepoint);
+            result.outcome = CashCloseResult::Outcome::NotOpen;
+            rereadTable(dm);
+            repaintTable(dm);
+            return result;
+        }
+        ds::Dataset& insert = work[6];
+        insert.close();
+        insert.setSql(QStringLiteral(
+            "INSERT INTO T_KASA_HAREKET (GIREN, TARIH, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
+            "VALUES (:D_GIREN, :D_TARIH, 1, :D_KASA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "));
+        insert.setParam(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
+        insert.setParam(QStringLiteral("D_GIREN"), result.amount);
+        insert.setParam(QStringLiteral("D_ISLEM_TIPI"), QStringLiteral("ADISYON"));
+        insert.setParam(QStringLiteral("D_KASA_ID"), kasaId);
+        insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
+        insert.setParam(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
+        insert.execSql();
+        tr.releaseSavepoint(kSavepoint);
+        dm.commitMain();
+    } catch (...) {
+        try {
+            tr.rollbackToSavepoint(kSavepoint);
+            tr.releaseSavepoint(kSavepoint);
+        } catch (...) {
+        }
+        throw;
+    }
+
+    // The close is durable from here on; what follows can fail without undoing it.
+    if (dm.flags.AyarModu == 2)
+        afterCommit(result, [&] {
+            dm.T_Ayar->edit();
+            dm.T_Ayar->post();
+            dm.commitSettings();
+        });
+    if (dm.ayar("NAKIT_FIS_FT") == QLatin1String("True"))
+        result.printed = afterCommit(result, [&] {
+            check.refreshCurrent();  // the receipt shows the check as just closed
+            dm.Report.bind(dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum);
+            dm.Report.print(QStringLiteral("adisyonfisi"), "YAZICI_1");
+        });
+    afterCommit(result, [&] {
+        data::Tdm::TableLook look;
+        if (dm.hooks.paintTableButton && dm.tableLook(1, dm.Q_Masa->field("MASA_ADI").asString(), QVariant(),
+                                                      QDateTime(), look))
+            dm.hooks.paintTableButton(dm.Q_Masa->field("MASA_ID").asInteger(), look.colour, look.caption);
+    });
+    afterCommit(result, [&] { rereadTable(dm); });
+    return result;
+}
+
+}  // namespace sv::settlement

@@ -1,0 +1,51 @@
+// Closing the selected table's main check in cash, without widgets: the cash window and the
+// benchmarks call these and show what they return.
+#pragma once
+
+#include "data/datamodule.h"
+#include "data/u_Degiskenler.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sv::settlement {
+
+// The change the cash window shows for the amount typed: 0 for an empty entry, otherwise the
+// entry minus the amount due (negative when the guest gave too little). Nothing when the entry
+// is not a number.
+std::optional<double> changeFor(const QString& received, double due);
+
+// The registers in KASA_ID order, read into WorkQuery7, which stays open on them; their names.
+QStringList openRegisterList(data::WorkQueries& work);
+// The register of that exact name in the list WorkQuery7 holds (the first one in KASA_ID order
+// when two share the name); 0 when there is none.
+int registerByName(data::WorkQueries& work, const QString& name);
+
+struct CashCloseResult {
+    enum class Outcome {
+        Closed,   // the check is closed and its movement booked, both committed
+        NotOpen,  // the check was no longer open in the database: nothing written, data re-read
+    };
+    Outcome outcome = Outcome::Closed;
+    int adisyonId = 0;
+    double amount = 0;      // GIREN of the movement booked
+    bool printed = false;   // the receipt went to the printer
+    // Failures after the commit (saving the settings row, the receipt, re-reading): the close
+    // stands, the user is told.
+    QStringList problems;
+};
+
+// Closes the check Q_Adisyon stands on (the selected table's open main check) in cash and books
+// its amount due as an income movement of register kasaId. The check's totals, its state and the
+// movement are written in one unit: both are committed, or on an error neither is and the error
+// is thrown (fb::Error). Only a check still open and valid in the database is closed. After the
+// commit: the settings row is saved when it was edited, the receipt printed when NAKIT_FIS_FT
+// is "True", the table's button painted free and the sales datasets re-read.
+CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId);
+
+// The text shown to the user when a check was closed meanwhile.
+QString checkClosedMessage();
+
+}  // namespace sv::settlement

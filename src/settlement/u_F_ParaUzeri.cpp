@@ -1,0 +1,190 @@
+#include "u_F_ParaUzeri.h"
+
+#include "checkclose.h"
+#include "platform/text/numbermask.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using sv::ui::guarded;
+using sv::ui::prompter;
+using sv::ui::TouchButton;
+
+namespace {
+
+const QString kMoney = QStringLiteral("###,###,##0.00");
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString());
+    return l;
+}
+
+}  // namespace
+
+QString TF_ParaUzeri::noRegisterMessage()
+{
+    return QStringLiteral("Tanımlı kasa yok!\rÖnce Kasa Listesi'nden bir kasa tanımlayınız.");
+}
+
+TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
+    : QDialog(parent), dm_(dm), work_(work)
+{
+    setObjectName(QStringLiteral("F_ParaUzeri"));
+    setWindowTitle(QStringLiteral("Nakit Tahsilat"));
+    setStyleSheet(QStringLiteral(
+        "QDialog { background: #eef1f4; }"
+        "QLabel, QComboBox, QLineEdit, QCheckBox { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
+        "QLineEdit, QComboBox { min-height: 36px; padding: 0 6px; }"
+        "QCheckBox::indicator { width: 26px; height: 26px; }"));
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(10);
+
+    cxDBLabel3 = new QLabel(this);
+    cxDBLabel3->setObjectName(QStringLiteral("cxDBLabel3"));
+    cxDBLabel3->setAlignment(Qt::AlignCenter);
+    cxDBLabel3->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
+    new sv::ui::LabelBinding(cxDBLabel3, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    root->addWidget(cxDBLabel3);
+
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(8);
+    c_Kasa = new QComboBox(this);
+    c_Kasa->setObjectName(QStringLiteral("c_Kasa"));
+    c_Kasa->setEditable(false);
+    cxDBLabel1 = new QLabel(this);
+    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
+    cxDBLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxDBLabel1->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    edt_Money = new QLineEdit(this);
+    edt_Money->setObjectName(QStringLiteral("edt_Money"));
+    edt_Money->setAlignment(Qt::AlignRight);
+    edt_Money->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    cxLabel5 = new QLabel(this);
+    cxLabel5->setObjectName(QStringLiteral("cxLabel5"));
+    cxLabel5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxLabel5->setStyleSheet(QStringLiteral("font-size: 22px; color: maroon;"));
+    cxDBCheckBox1 = new QCheckBox(QStringLiteral("Fiş Yazdır"), this);
+    cxDBCheckBox1->setObjectName(QStringLiteral("cxDBCheckBox1"));
+    new sv::ui::CheckBinding(cxDBCheckBox1, dm.T_Ayar, QStringLiteral("NAKIT_FIS_FT"));
+    int row = 0;
+    for (auto [text, field] : {std::pair<const char*, QWidget*>{"Kasa", c_Kasa}, {"Hesap", cxDBLabel1},
+                               {"Alınan Para", edt_Money}, {"Para Üzeri", cxLabel5}}) {
+        form->addWidget(caption(QString::fromUtf8(text), this), row, 0);
+        form->addWidget(field, row++, 1);
+    }
+    form->addWidget(cxDBCheckBox1, row, 1);
+    form->setColumnStretch(1, 1);
+    root->addLayout(form);
+
+    // the keypad: each key appends its caption, "SİL" clears the whole entry
+    auto* pad = new QGridLayout;
+    pad->setSpacing(6);
+    const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ",", "SİL"};
+    for (int i = 0; i < 12; ++i) {
+        const QString key = QString::fromUtf8(keys[i]);
+        auto* b = new TouchButton(key, this);
+        b->setObjectName(i == 10 ? QStringLiteral("btn_Virgul") : i == 11 ? QStringLiteral("btn_Sil")
+                                                                           : QStringLiteral("btn_") + key);
+        b->setFocusPolicy(Qt::NoFocus);  // the entry keeps the focus and its cursor
+        b->setMinimumSize(84, 60);
+        b->setFontPointSize(18);
+        b->setBold(true);
+        b->setBackgroundColor(i == 11 ? QColor(0xf2, 0xd7, 0xd5) : QColor(0xfa, 0xfb, 0xfc));
+        connect(b, &QPushButton::clicked, this, guarded([this, key] { keyPressed(key); }));
+        pad->addWidget(b, i / 3, i % 3);
+    }
+    auto* padRow = new QHBoxLayout;
+    padRow->addStretch();
+    padRow->addLayout(pad);
+    padRow->addStretch();
+    root->addLayout(padRow);
+
+    auto* buttons = new QHBoxLayout;
+    btn_Tamam = new TouchButton(QStringLiteral("Tamam"), this);
+    btn_Tamam->setObjectName(QStringLiteral("btn_Tamam"));
+    btn_Cikis = new TouchButton(QStringLiteral("Çıkış"), this);
+    btn_Cikis->setObjectName(QStringLiteral("btn_Cikis"));
+    for (TouchButton* b : {btn_Tamam, btn_Cikis}) {
+        b->setMinimumSize(120, 60);
+        b->setFontPointSize(14);
+        b->setBold(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    btn_Tamam->setBackgroundColor(QColor(0xc8, 0xe6, 0xc9));
+    btn_Cikis->setBackgroundColor(QColor(0xe0, 0xe4, 0xe8));
+    buttons->addStretch();
+    buttons->addWidget(btn_Tamam);
+    buttons->addWidget(btn_Cikis);
+    root->addLayout(buttons);
+    connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_ParaUzeri::btn_TamamClick));
+    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edt_Money, &QLineEdit::textChanged, this, guarded([this](const QString& t) { moneyChanged(t); }));
+
+    // the amount due of the check being settled
+    sv::ds::Dataset* sums = dm.flags.TahsilatModu == 2 ? dm.qry_Sum_2 : dm.qry_Sum;
+    new sv::ui::LabelBinding(cxDBLabel1, sums, QStringLiteral("T_ARA_TUTAR"));
+
+    const QStringList registers = sv::settlement::openRegisterList(work);
+    if (registers.isEmpty()) {
+        prompter().message(noRegisterMessage());
+        return;
+    }
+    c_Kasa->addItems(registers);
+    c_Kasa->setCurrentIndex(0);
+    cxLabel5->setText(sv::text::formatNumber(0, kMoney));
+    edt_Money->setFocus();
+    ready_ = true;
+}
+
+double TF_ParaUzeri::due() const
+{
+    sv::ds::Dataset* sums = dm_.flags.TahsilatModu == 1 ? dm_.qry_Sum : dm_.qry_Sum_2;
+    return sums->field("T_ARA_TUTAR").asFloat();
+}
+
+void TF_ParaUzeri::moneyChanged(const QString& text)
+{
+    const std::optional<double> change = sv::settlement::changeFor(text, due());
+    if (!change)
+        throw std::runtime_error(QStringLiteral("'%1' geçerli bir sayı değil").arg(text).toStdString());
+    cxLabel5->setText(sv::text::formatNumber(*change, kMoney));
+}
+
+void TF_ParaUzeri::keyPressed(const QString& caption)
+{
+    if (caption == QStringLiteral("SİL"))
+        edt_Money->clear();
+    else
+        edt_Money->setText(edt_Money->text() + caption);
+}
+
+void TF_ParaUzeri::btn_TamamClick()
+{
+    // The sub-check (mode 2) is settled together with its partial-check window; other values do nothing.
+    if (dm_.flags.TahsilatModu != 1)
+        return;
+    const int kasaId = sv::settlement::registerByName(work_, c_Kasa->currentText());
+    if (kasaId == 0) {
+        prompter().message(noRegisterMessage());
+        return;
+    }
+    const auto result = sv::settlement::closeCheckInCash(dm_, work_, kasaId);
+    if (result.outcome == sv::settlement::CashCloseResult::Outcome::NotOpen) {
+        prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
+        reject();
+        return;
+    }
+    // The check is closed; what failed afterwards (the receipt, most often) is told, not undone.
+    for (const QString& problem : result.problems)
+        prompter().error(problem);
+    accept();
+}
