@@ -19,6 +19,7 @@ TouchButton* TF_Miktar::key(const QString& caption, const QString& name)
     b->setFontPointSize(20);
     b->setBold(true);
     b->setBackgroundColor(QColor(0xf8, 0xfa, 0xfc));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     b->setFocusPolicy(Qt::NoFocus);  // the box keeps the focus and the Enter key
     return b;
 }

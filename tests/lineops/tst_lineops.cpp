@@ -1,5 +1,8 @@
 // Line operations driven through the table panel's commands and their windows, on a demo
 // restaurant: quantities, the quantity pad, kitchen remarks, line cancel and check cancel.
+#include "platform/report/printing.h"
+#include "platform/report/widgets/designerwindow.h"
+#include "platform/report/widgets/previewwindow.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/scriptedprompter.h"
@@ -8,9 +11,11 @@
 #include "tables/u_F_EkStok.h"
 #include "tables/u_F_Miktar.h"
 #include "tables/u_L_Adisyon.h"
+#include "tables/u_r_MutfakFisiYazdir.h"
 #include "workstation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QtTest>
 
 using namespace sv;
@@ -418,6 +423,55 @@ private slots:
         const QString row = QStringLiteral("SELECT IPTAL_ID || ':' || COALESCE(I_KULLANICI, '-') FROM T_ADISYON "
                                            "WHERE ADISYON_ID = %1").arg(check);
         QCOMPARE(committed(w->mainDb(), row).toString(), QString("1:-"));
+    }
+
+    // The panel's printing commands: each receipt on its printer, the kitchen ticket through its
+    // window; preview and design show the check and mark nothing; a missing template is an error.
+    void printingCommandsOfThePanel()
+    {
+        QDir().mkpath(w->folder() + "/rapor");
+        for (const QString& f : QDir(SV_TEMPLATES).entryList({"*.xml"}))
+            QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, w->folder() + "/rapor/" + f));
+        report::CapturePrintSink sink({"KASA", "MUTFAK", "PAKET"});
+        report::setDefaultPrintSink(&sink);
+        w->setAyar("YAZICI_1", "KASA");
+        w->setAyar("YAZICI_2", "MUTFAK");
+        w->setAyar("YAZICI_3", "PAKET");
+        teaOnTable3();
+        const QString sent = "SELECT COALESCE(YAZDIR_CIKAN, 0) FROM T_STOK_HAREKET";
+
+        click("too_AdisyonFisi");
+        click("too_PaketFisi");
+        QCOMPARE(sink.jobs.size(), size_t(2));
+        QCOMPARE(sink.jobs[0].printer, QString("KASA"));
+        QCOMPARE(sink.jobs[1].printer, QString("PAKET"));
+        QVERIFY(sink.jobs[1].text.contains("ÇAY"));
+
+        bool found = false;
+        whenModal<report::PreviewWindow>([&found](report::PreviewWindow* preview) {
+            found = preview->findNext("ÇAY");
+            preview->reject();
+        });
+        panel->runCommand("po_OnizleMutfak");
+        QVERIFY(found);
+        whenModal<report::DesignerWindow>([](report::DesignerWindow* designer) { designer->close(); });
+        panel->runCommand("po_DizaynMutfak");
+        QCOMPARE(committed(w->mainDb(), sent).toDouble(), 0.0);
+
+        whenModal<Tr_MutfakFisiYazdir>([](Tr_MutfakFisiYazdir* window) {
+            QTest::mouseClick(window->btn_Yazdir, Qt::LeftButton);
+        });
+        click("too_MutfakFisi");
+        QCOMPARE(sink.jobs.back().printer, QString("MUTFAK"));
+        QCOMPARE(committed(w->mainDb(), sent).toDouble(), 1.0);
+
+        QVERIFY(QFile::remove(w->folder() + "/rapor/adisyonfisi.xml"));
+        p->expectError().expectError().expectError();
+        click("too_AdisyonFisi");
+        for (const char* item : {"po_OnizleAdisyon", "po_DizaynAdisyon"})  // as the menu runs them
+            panel->findChild<QAction*>(item)->trigger();
+        QCOMPARE(sink.jobs.size(), size_t(3));
+        report::setDefaultPrintSink(nullptr);
     }
 };
 
