@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "admin/registration.h"
 #include "app/u_L_AnaMenu.h"
+#include "settlement/registration.h"
 #include "stock/registration.h"
 #include "tables/panelmodule.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
     TL_AnaMenu L_AnaMenu(folder, credentials);
     sv::tables::registerPanel(L_AnaMenu);
+    sv::settlement::registerCashWindows(L_AnaMenu);
     sv::stock::registerWindows(L_AnaMenu);
     sv::admin::registerWindows(L_AnaMenu);
     L_AnaMenu.showMaximized();

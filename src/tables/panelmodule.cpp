@@ -2,6 +2,7 @@
 
 #include "app/u_L_AnaMenu.h"
 #include "lineops_module.h"
+#include "settlement/registration.h"
 #include "u_F_Garson.h"
 #include "u_L_Adisyon.h"
 
@@ -17,6 +18,7 @@ TL_Adisyon* buildPanel(TL_AnaMenu& w)
     auto* panel = new TL_Adisyon(*w.dm(), *w.work(), w.folder(), w.F_Wait, &w);
     panel->setWindowState(Qt::WindowMaximized);
     registerLineCommands(*panel, *w.dm());
+    sv::settlement::registerCashClose(*panel, *w.dm(), *w.work());
     return panel;
 }
 
