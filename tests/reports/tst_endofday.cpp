@@ -6,6 +6,8 @@
 #include "reports/u_r_GunSonTime.h"
 #include "reports/u_r_GunSonu.h"
 #include "settlement/checkclose.h"
+#include "platform/report/printing.h"
+#include "tables/kitchen.h"
 #include "tables/orderentry.h"
 #include "workstation.h"
 
@@ -253,6 +255,11 @@ private slots:
     void typicalEvent()
     {
         test::Workstation shop;  // a fresh restaurant
+        QDir().mkpath(shop.folder() + "/rapor");
+        QVERIFY(QFile::copy(SV_TEMPLATES "/mutfakfisi.xml", shop.folder() + "/rapor/mutfakfisi.xml"));
+        report::CapturePrintSink kitchen(QStringList{"MUTFAK"});
+        report::setDefaultPrintSink(&kitchen);
+        shop.setAyar("YAZICI_2", "MUTFAK");
         shop.setAyar("KULLANICI_ADI", "admin");
         shop.setAyar("GARSON_OPSIYON", "False");
         shop.setAyar("NAKIT_FIS_FT", "False");
@@ -261,12 +268,16 @@ private slots:
         dm.Q_Kullanici->open();
         dm.Q_Kullanici->locate("KULLANICI_ID", 1);
         data::Tdegiskenler(dm, work).SatisTablolariAc();
-        // 1. the table; 2. the tea (there is no kitchen ticket operation yet for step 3)
+        // 1. the table; 2. the tea; 3. the kitchen ticket
         QVERIFY(dm.Q_Masa->locate("MASA_ID", 5));
         QVERIFY(dm.Q_Adisyon->isEmpty());
         const int tea = dm.IBTransaction1.selectValue("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt();
         tables::AddProductLine(dm, work, tea);
         QCOMPARE(dm.Q_Masa->field("ACIK_KAPALI").asInteger(), 2);
+        QCOMPARE(tables::printKitchenTicket(dm), 1);
+        report::setDefaultPrintSink(nullptr);
+        QCOMPARE(int(kitchen.jobs.size()), 1);
+        QVERIFY(kitchen.jobs[0].text.contains("ÇAY"));
         // 5. cash close on the first register
         settlement::openRegisterList(work);
         const auto closed = settlement::closeCheckInCash(dm, work, settlement::registerByName(work, "MERKEZ KASA"));
