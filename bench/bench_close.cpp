@@ -1,0 +1,131 @@
+// The typical event of the day (a tea ordered, sent to the kitchen, paid in cash, summed in the
+// evening) and the end-of-day summary on a year of closed checks.
+#include "benchdb.h"
+
+#include "data/datamodule.h"
+#include "data/u_Degiskenler.h"
+#include "platform/report/printing.h"
+#include "reports/endofday.h"
+#include "settlement/checkclose.h"
+#include "tables/kitchen.h"
+#include "tables/orderentry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
+
+using namespace sv;
+
+namespace {
+
+// The folder whose rapor/ holds the templates: beside the program, else the source tree.
+QString templatesFolder()
+{
+    const QString beside = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(beside + QStringLiteral("/rapor/mutfakfisi.xml")))
+        return beside;
+    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral(".."));
+}
+
+void setAyar(data::Tdm& dm, const char* column, const QVariant& value)
+{
+    dm.T_Ayar->edit();
+    dm.T_Ayar->field(QLatin1String(column)).setValue(value);
+    dm.T_Ayar->post();
+    dm.commitSettings();
+}
+
+// The Overview's steps 1, 2, 3, 5 and 6 on one workstation, headless; printers are captured.
+void BM_TypicalEvent(benchmark::State& state)
+{
+    report::CapturePrintSink printers(QStringList{"MUTFAK", "KASA"});
+    report::setDefaultPrintSink(&printers);
+    data::Tdm dm(bench::credentials());
+    dm.setProgramFolder(templatesFolder());
+    dm.openSettings(bench::freshSettingsDatabase("event"));
+    dm.T_Dokunmatik->open();
+    dm.connectMain(bench::freshDemoDatabase("event"));
+    setAyar(dm, "KULLANICI_ADI", "bench");
+    setAyar(dm, "GARSON_OPSIYON", "False");
+    setAyar(dm, "YAZICI_1", "KASA");
+    setAyar(dm, "YAZICI_2", "MUTFAK");
+    setAyar(dm, "NAKIT_FIS_FT", "True");
+    data::WorkQueries work(dm);
+    dm.Q_Kullanici->open();
+    data::Tdegiskenler(dm, work).SatisTablolariAc();
+    const int tea = dm.IBTransaction1.selectValue("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt();
+    settlement::openRegisterList(work);
+    const int kasa = settlement::registerByName(work, QStringLiteral("MERKEZ KASA"));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const reports::EndOfDayChoice evening{QStringLiteral("Tarih"), QStringLiteral("Kapanış"), today, today, {}};
+    int i = 0;
+    for (auto _ : state) {
+        dm.Q_Masa->locate("MASA_ID", i % 20 + 1);                   // 1. the table
+        tables::AddProductLine(dm, work, tea);                        // 2. a tea
+        if (tables::printKitchenTicket(dm) != 1)                      // 3. the kitchen ticket
+            state.SkipWithError("kitchen ticket");
+        const auto closed = settlement::closeCheckInCash(dm, work, kasa);  // 5. paid in cash
+        if (closed.outcome != settlement::CashCloseResult::Outcome::Closed || !closed.problems.isEmpty())
+            state.SkipWithError("cash close");
+        reports::prepareEndOfDayPrint(dm, work, evening, reports::Bounds::Days);  // 6. the evening's summary
+        work[7].fetchAll();
+        ++i;
+    }
+    report::setDefaultPrintSink(nullptr);
+    state.counters["printed"] = double(printers.jobs.size());
+}
+BENCHMARK(BM_TypicalEvent)->Unit(benchmark::kMillisecond);
+
+// A database holding that many closed checks spread evenly over a year, built once per size.
+QString yearOfChecks(int checks)
+{
+    static std::map<int, QString> built;
+    auto& path = built[checks];
+    if (!path.isEmpty())
+        return path;
+    path = bench::freshDemoDatabase(QStringLiteral("year%1").arg(checks));
+    fb::Connection db;
+    db.open(path, bench::credentials());
+    fb::Transaction tr(db);
+    tr.start();
+    // every twentieth check is paid by card, every fiftieth cancelled
+    tr.execute(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE N INTEGER = %1; DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
+        "WHILE (I < N) DO BEGIN "
+        "T = DATEADD(CAST(I * 525600.0 / N AS INTEGER) MINUTE TO TIMESTAMP '2025-12-01 09:00'); "
+        "INSERT INTO T_ADISYON (MASA_ID, TURU_ID, ACIK_KAPALI, IPTAL_ID, TARIH, TARIH_2, TUTAR, ARA_TUTAR, "
+        "K_TUTAR, B_TUTAR, TAHSILAT_ID) VALUES (MOD(:I, 20) + 1, 1, 1, IIF(MOD(:I, 50) = 0, 2, 1), :T, "
+        "DATEADD(40 MINUTE TO :T), 150, 150, IIF(MOD(:I, 20) = 0, 0, 150), IIF(MOD(:I, 20) = 0, 150, 0), "
+        "IIF(MOD(:I, 20) = 0, 2, 1)); "
+        "I = I + 1; END END").arg(checks));
+    tr.commit();
+    db.close();
+    return path;
+}
+
+// The end-of-day summary of one day, by closing time (the settings' default).
+void BM_EndOfDay(benchmark::State& state)
+{
+    const QString path = yearOfChecks(int(state.range(0)));
+    data::Tdm dm(bench::credentials());
+    dm.openSettings(bench::freshSettingsDatabase("endofday"));
+    dm.connectMain(path);
+    data::WorkQueries work(dm);
+    const QDateTime day(QDate(2026, 6, 1), QTime(0, 0));
+    const reports::EndOfDayChoice choice{QStringLiteral("Tarih"), QStringLiteral("Kapanış"), day, day, {}};
+    int tables = 0;
+    for (auto _ : state) {
+        reports::prepareEndOfDayPrint(dm, work, choice, reports::Bounds::Days);
+        work[7].fetchAll();
+        tables = work[7].recordCount();
+    }
+    if (tables != 20)
+        state.SkipWithError("expected a row per table");
+}
+BENCHMARK(BM_EndOfDay)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
