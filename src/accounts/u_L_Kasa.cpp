@@ -68,7 +68,7 @@ TL_Kasa::TL_Kasa(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
     connect(tool(bar1, "btn_Yenile", "Yenile", "↻", blue), &QToolButton::clicked, this, guarded(this, &TL_Kasa::yenile));
     connect(tool(bar1, "btn_Yazdir", "Yazdır", "▤", grey), &QToolButton::clicked, this, guarded(this, &TL_Kasa::yazdir));
     static_cast<QHBoxLayout*>(bar1->layout())->addStretch();
-    connect(tool(bar1, "btn_Cikis", "Çıkış", "⏻", grey), &QToolButton::clicked, this, &QDialog::reject);
+    connect(tool(bar1, "btn_Cikis", "Çıkış", "↩", grey), &QToolButton::clicked, this, &QDialog::reject);
     root->addWidget(bar1);
 
     splitter = new QSplitter(Qt::Vertical, this);
@@ -112,8 +112,8 @@ TL_Kasa::TL_Kasa(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
         const char* name;
         const char* glyph;
         void (sv::ds::Dataset::*move)();
-    } nav[] = {{"btn_Ilk", "⏮", &sv::ds::Dataset::first}, {"btn_Onceki", "◀", &sv::ds::Dataset::prior},
-               {"btn_Sonraki", "▶", &sv::ds::Dataset::next}, {"btn_Son", "⏭", &sv::ds::Dataset::last}};
+    } nav[] = {{"btn_Ilk", "⇤", &sv::ds::Dataset::first}, {"btn_Onceki", "◀", &sv::ds::Dataset::prior},
+               {"btn_Sonraki", "▶", &sv::ds::Dataset::next}, {"btn_Son", "⇥", &sv::ds::Dataset::last}};
     for (const auto& n : nav) {
         auto move = n.move;
         connect(tool(bar2, n.name, QString(), QString::fromUtf8(n.glyph), grey), &QToolButton::clicked, this,
