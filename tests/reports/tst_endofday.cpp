@@ -7,12 +7,14 @@
 #include "reports/u_r_GunSonu.h"
 #include "settlement/checkclose.h"
 #include "platform/report/printing.h"
+#include "platform/report/widgets/previewwindow.h"
 #include "tables/kitchen.h"
 #include "tables/orderentry.h"
 #include "workstation.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace sv;
@@ -249,6 +251,34 @@ private slots:
             QApplication::processEvents();
             f.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/gunsontime.png");
         }
+    }
+
+    // "Yazdır" shows the summary in the preview; without its template the user is told and nothing shows.
+    void printShowsThePreviewOrTheMissingTemplate()
+    {
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        dm().T_Ayar->open();
+        Tr_GunSonu f(dm(), *work);
+        f.cxDateEdit1->setDate(QDate(2024, 5, 10));
+        f.cxDateEdit2->setDate(QDate(2024, 5, 10));
+        f.cxDBRadioGroup1->button(0)->click();
+        p.expectError();
+        QTest::mouseClick(f.btn_Yazdir, Qt::LeftButton);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        QDir().mkpath(w->folder() + "/rapor");
+        QVERIFY(QFile::copy(SV_TEMPLATES "/gunsonuozet.xml", w->folder() + "/rapor/gunsonuozet.xml"));
+        bool found = false, shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* preview = qobject_cast<report::PreviewWindow*>(QApplication::activeModalWidget())) {
+                shown = true;
+                found = preview->findNext("GENEL TOPLAM") && preview->findNext("120,00");
+                preview->reject();
+            }
+        });
+        QTest::mouseClick(f.btn_Yazdir, Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(found);
     }
 
     // A guest at table 5 orders tea and pays in cash; the evening's end-of-day sums it.
