@@ -324,11 +324,22 @@ private slots:
         dm().qry_Sum->reopen();
         QCOMPARE(dm().qry_Sum->field("T_ARA_TUTAR").asFloat(), 62.5);
         dm().flags.TahsilatModu = 1;
+        w->setAyar("YAZICI_1", "KASA");
         TF_ParaUzeri f(dm(), *work);
         f.edt_Money->setText("50");
         QCOMPARE(f.cxLabel5->text(), QString("-12,50"));
+        // "Fiş Yazdır" ticked here prints this receipt and is kept for the next run
+        QVERIFY(!f.cxDBCheckBox1->isChecked());
+        f.cxDBCheckBox1->click();
         QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
         QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(int(sink->jobs.size()), 1);
+        {
+            fb::Connection c;
+            c.open(w->folder() + "/DB_AYAR.GDB", test::credentials());
+            fb::Transaction t(c);
+            QCOMPARE(t.selectValue("SELECT NAKIT_FIS_FT FROM T_AYAR").toString(), QString("True"));
+        }
         QCOMPARE(scalar(QStringLiteral("SELECT K_TUTAR FROM T_ADISYON WHERE ADISYON_ID = %1").arg(id)).toDouble(), 62.5);
         QCOMPARE(scalar(QStringLiteral("SELECT GIREN FROM T_KASA_HAREKET WHERE ADISYON_ID = %1").arg(id)).toDouble(), 62.5);
     }
