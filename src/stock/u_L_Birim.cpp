@@ -25,6 +25,7 @@ TL_Birim::TL_Birim(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
     auto nav = [this](const char* name, const QString& glyph, const QColor& colour, const QString& tip) {
         QToolButton* b = sv::admin::toolButton(this, name, QString(), glyph, colour);
         b->setToolTip(tip);
+        b->setFocusPolicy(Qt::StrongFocus);  // a click ends a cell edit, storing what was typed
         return b;
     };
     btn_Ekle = nav("btn_Ekle", "+", QColor(0x2e, 0xa0, 0x43), QStringLiteral("Ekle"));
@@ -57,7 +58,6 @@ TL_Birim::TL_Birim(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
     connect(btn_Sil, &QToolButton::clicked, this, guarded(this, &TL_Birim::btn_SilClick));
     connect(btn_Duzelt, &QToolButton::clicked, this, guarded([birim] { birim->edit(); }));
     connect(btn_Kaydet, &QToolButton::clicked, this, guarded([this, birim] {
-                cxGrid1DBTableView1->view()->setFocus();  // ends a cell edit in progress
                 if (birim->isEditing())
                     birim->post();  // the data module commits after the post
             }));
@@ -75,7 +75,7 @@ void TL_Birim::btn_EkleClick()
     const int column = dm_.Q_Birim->fieldIndex(QStringLiteral("BIRIM"));
     if (row >= 0 && column >= 0) {
         view->setCurrentIndex(view->model()->index(row, column));
-        view->edit(view->currentIndex());
+        view->setFocus();  // typing starts the cell edit
     }
 }
 

@@ -51,6 +51,8 @@ void whenOpen(std::function<void(W*)> work)
         auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
         QVERIFY2(w, "the expected window did not open");
         work(w);
+        if (w->isVisible())
+            w->hide();  // a failed check must not leave the test waiting on the window
     });
 }
 
