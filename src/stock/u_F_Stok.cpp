@@ -113,7 +113,7 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     add(QStringLiteral("Alış Fiyatı"), edt_AlisFiyati);
     add(QStringLiteral("Resim Yeri"), edt_ResimYeri, btn_Resim);
     fields->addWidget(chk_EkMenu, row, 1);
-    fields->addWidget(img_Resim, row - 1, 3, 2, 1, Qt::AlignTop);
+    fields->addWidget(img_Resim, 0, 3, row + 1, 1, Qt::AlignTop);
     fields->setColumnStretch(1, 1);
 
     auto* bottom = new QHBoxLayout;

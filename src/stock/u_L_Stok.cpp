@@ -32,7 +32,7 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     btn_Duzelt = toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
     btn_Sil = toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));
     btn_Yenile = toolButton(this, "btn_Yenile", "Yenile", "↻", blue);
-    btn_Yazdir = toolButton(this, "btn_Yazdir", "Yazdır", "⎙", QColor(0x34, 0x49, 0x5e));
+    btn_Yazdir = toolButton(this, "btn_Yazdir", "Yazdır", "▤", QColor(0x34, 0x49, 0x5e));
     btn_Hareketler = toolButton(this, "btn_Hareketler", "Hareketler", "⇅", QColor(0x8e, 0x6c, 0x3a));
     btn_Ilk = toolButton(this, "btn_Ilk", "İlk", "«", grey);
     btn_Onceki = toolButton(this, "btn_Onceki", "Önceki", "◀", grey);
