@@ -7,6 +7,7 @@
 #include "stock/u_L_Grubu.h"
 #include "stock/u_L_Stok.h"
 #include "stock/u_L_StokSN.h"
+#include "platform/report/widgets/previewwindow.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/scriptedprompter.h"
 #include "workstation.h"
@@ -378,6 +379,42 @@ private slots:
         QTest::mouseClick(units.btn_Sil, Qt::LeftButton);
         QVERIFY2(p.ok(), qPrintable(p.report()));
         QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_BIRIM WHERE BIRIM = 'KG'").toInt(), 0);
+    }
+
+    void menuListPrintout_data()
+    {
+        QTest::addColumn<bool>("templateThere");
+        QTest::newRow("preview") << true;
+        QTest::newRow("missing template is reported") << false;
+    }
+    void menuListPrintout()
+    {
+        QFETCH(bool, templateThere);
+        if (templateThere) {
+            QDir().mkpath(w->folder() + "/rapor");
+            QVERIFY(QFile::copy(SV_RAPOR_DIR "/menulistesi.xml", w->folder() + "/rapor/menulistesi.xml"));
+        }
+        ui::ScriptedPrompter p;
+        if (!templateThere)
+            p.expectError();
+        ui::ScopedPrompter scope(p);
+        TL_Stok list(dm(), *work);
+        bool previewed = false;
+        if (templateThere)
+            whenOpen<report::PreviewWindow>([&](report::PreviewWindow* preview) {
+                previewed = true;
+                QVERIFY(preview->findNext("ŞEFTALİ SUYU"));
+                preview->close();
+            });
+        else  // a preview opened anyway must not leave the test waiting
+            QTimer::singleShot(3000, [] {
+                if (QWidget* m = QApplication::activeModalWidget())
+                    m->close();
+            });
+        QTest::mouseClick(list.btn_Yazdir, Qt::LeftButton);
+        QCOMPARE(previewed, templateThere);
+        QCOMPARE((*work)[8].recordCount(), 40);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 
     void windowsLook()
