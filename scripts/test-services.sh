@@ -4,13 +4,15 @@
 # Only services this script started are stopped by "scripts/test-services.sh stop $1".
 set -euo pipefail
 action=${1:?start|stop}; envfile=${2:?env file}
-state=/tmp/servinola-test-services
+# What this run started, beside its env file: a later run never stops another run's services.
+state="$envfile.started"
 
 stop_pid() { local f=$1; [ -f "$f" ] || return 0; local p; p=$(cat "$f"); kill "$p" 2>/dev/null || true; rm -f "$f"; }
 
 if [ "$action" = stop ]; then
   stop_pid "$state/fbguard.pid"
   stop_pid "$state/cupsd.pid"
+  rm -rf "$state"
   exit 0
 fi
 

@@ -80,12 +80,12 @@ void registerLineCommands(TL_Adisyon& panel, data::Tdm& dm)
     });
 
     // kitchen ticket and receipts
-    panel.setCommand(QStringLiteral("too_MutfakFisi"), [d, p] {
+    panel.setCommand(QStringLiteral("ToolButton17"), [d, p] {
         Tr_MutfakFisiYazdir window(*d, p);
         window.exec();
     });
-    panel.setCommand(QStringLiteral("too_AdisyonFisi"), [d] { printReceipt(*d, Receipt::Adisyon); });
-    panel.setCommand(QStringLiteral("too_PaketFisi"), [d] { printReceipt(*d, Receipt::Paket); });
+    panel.setCommand(QStringLiteral("ToolButton16"), [d] { printReceipt(*d, Receipt::Adisyon); });
+    panel.setCommand(QStringLiteral("ToolButton3"), [d] { printReceipt(*d, Receipt::Paket); });
 
     const std::pair<const char*, Receipt> designs[] = {{"po_DizaynAdisyon", Receipt::Adisyon},
                                                        {"po_DizaynMutfak", Receipt::Mutfak},

@@ -211,12 +211,12 @@ void TL_Adisyon::buildWindow()
     kismi.title.clear();
     kismi.okOnly = true;
     commandButton("too_KismiAdisyon", kismi, Panel4);
-    commandButton("too_AdisyonFisi", with("Adisyon Fişi"), Panel4);
-    commandButton("too_MutfakFisi", with("Mutfak Fişi"), Panel4);
-    commandButton("too_PaketFisi", with("Paket Fişi"), Panel4);
+    commandButton("ToolButton16", with("Adisyon Fişi"), Panel4);
+    commandButton("ToolButton17", with("Mutfak Fişi"), Panel4);
+    commandButton("ToolButton3", with("Paket Fişi"), Panel4);
     Command paketCari = with("Paket Cari");
     paketCari.message = QStringLiteral("Önce paket ürünleri oluşturunuz!");
-    commandButton("too_PaketCari", paketCari, Panel4);
+    commandButton("ToolButton4", paketCari, Panel4);
     bar2->addStretch();
 
     // groups | products | check
@@ -366,13 +366,20 @@ void TL_Adisyon::buildWindow()
     commandItem(PopupMenu1, "po_GridOzellestir", free);
     PopupMenu1->addSeparator();
     QMenu* design = PopupMenu1->addMenu(QStringLiteral("Termal Fiş Dizayn"));
-    commandItem(design, "po_DizaynAdisyon", with("Adisyon"));
-    commandItem(design, "po_DizaynMutfak", with("Mutfak"));
+    auto demo = [&](QString caption, const QString& message) {
+        Command c = with(std::move(caption));
+        c.message = message;
+        return c;
+    };
+    const QString designDemo = QStringLiteral("Fiş dizaynı için demo bir adisyon tanımlayınız!");
+    const QString previewDemo = QStringLiteral("Fiş ön izlenmesi için demo bir adisyon tanımlayınız!");
+    commandItem(design, "po_DizaynAdisyon", demo("Adisyon", designDemo));
+    commandItem(design, "po_DizaynMutfak", demo("Mutfak", designDemo));
     commandItem(design, "po_DizaynPaket", with("Paket"));
-    commandItem(design, "po_DizaynVeresiye", with("Veresiye"));
+    commandItem(design, "po_DizaynVeresiye", demo("Veresiye", designDemo));
     QMenu* preview = PopupMenu1->addMenu(QStringLiteral("Termal Fiş Önizle"));
-    commandItem(preview, "po_OnizleAdisyon", with("Adisyon"));
-    commandItem(preview, "po_OnizleMutfak", with("Mutfak"));
+    commandItem(preview, "po_OnizleAdisyon", demo("Adisyon", previewDemo));
+    commandItem(preview, "po_OnizleMutfak", demo("Mutfak", previewDemo));
     commandItem(preview, "po_OnizlePaket", with("Paket"));
     PopupMenu1->addSeparator();
     free.action = nullptr;

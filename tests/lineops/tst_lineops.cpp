@@ -440,8 +440,8 @@ private slots:
         teaOnTable3();
         const QString sent = "SELECT COALESCE(YAZDIR_CIKAN, 0) FROM T_STOK_HAREKET";
 
-        click("too_AdisyonFisi");
-        click("too_PaketFisi");
+        click("ToolButton16");
+        click("ToolButton3");
         QCOMPARE(sink.jobs.size(), size_t(2));
         QCOMPARE(sink.jobs[0].printer, QString("KASA"));
         QCOMPARE(sink.jobs[1].printer, QString("PAKET"));
@@ -461,13 +461,13 @@ private slots:
         whenModal<Tr_MutfakFisiYazdir>([](Tr_MutfakFisiYazdir* window) {
             QTest::mouseClick(window->btn_Yazdir, Qt::LeftButton);
         });
-        click("too_MutfakFisi");
+        click("ToolButton17");
         QCOMPARE(sink.jobs.back().printer, QString("MUTFAK"));
         QCOMPARE(committed(w->mainDb(), sent).toDouble(), 1.0);
 
         QVERIFY(QFile::remove(w->folder() + "/rapor/adisyonfisi.xml"));
         p->expectError().expectError().expectError();
-        click("too_AdisyonFisi");
+        click("ToolButton16");
         for (const char* item : {"po_OnizleAdisyon", "po_DizaynAdisyon"})  // as the menu runs them
             panel->findChild<QAction*>(item)->trigger();
         QCOMPARE(sink.jobs.size(), size_t(3));
