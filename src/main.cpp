@@ -8,6 +8,7 @@
 #include "tables/panelmodule.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     sv::settlement::registerCashWindows(L_AnaMenu);
     sv::stock::registerWindows(L_AnaMenu);
     sv::admin::registerWindows(L_AnaMenu);
+    // the whole screen, also where no window manager maximises
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        L_AnaMenu.setGeometry(screen->availableGeometry());
     L_AnaMenu.showMaximized();
     return QApplication::exec();
 }

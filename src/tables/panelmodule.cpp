@@ -1,5 +1,6 @@
 #include "panelmodule.h"
 
+#include "admin/u_L_Masa.h"
 #include "app/u_L_AnaMenu.h"
 #include "lineops_module.h"
 #include "settlement/registration.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace sv::tables {
 
@@ -16,8 +18,14 @@ namespace {
 TL_Adisyon* buildPanel(TL_AnaMenu& w)
 {
     auto* panel = new TL_Adisyon(*w.dm(), *w.work(), w.folder(), w.F_Wait, &w);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        panel->setGeometry(screen->availableGeometry());
     panel->setWindowState(Qt::WindowMaximized);
     registerLineCommands(*panel, *w.dm());
+    panel->setCommand(QStringLiteral("po_AcikMasaSum"), [panel, &dm = *w.dm(), folder = w.folder()] {
+        TL_Masa tables(dm, folder, panel);
+        tables.exec();
+    });
     sv::settlement::registerCashClose(*panel, *w.dm(), *w.work());
     return panel;
 }
