@@ -1,5 +1,6 @@
 #include "u_F_Masa.h"
 
+#include "admin/cardwindow.h"
 #include "cardrules.h"
 #include "listwindow.h"
 #include "tables.h"
@@ -97,16 +98,6 @@ void TF_Masa::btn_KaydetClick()
 
 void TF_Masa::done(int result)
 {
-    bool closing = true;
-    sv::ui::runGuarded([&] {
-        if (!sv::admin::rowPending(dm_))
-            return;
-        if (!prompter().question(sv::admin::kCardNotSaved)) {
-            closing = false;
-            return;
-        }
-        sv::admin::abandonCardRow(dm_, *dm_.Q_Masa);
-    });
-    if (closing)
+    if (sv::admin::mayCloseCard(dm_, *dm_.Q_Masa))
         QDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #include "u_F_Grubu.h"
 
+#include "admin/cardwindow.h"
 #include "groups.h"
 
 #include "admin/cardrules.h"
@@ -76,16 +77,6 @@ void TF_Grubu::btn_KaydetClick()
 
 void TF_Grubu::done(int result)
 {
-    bool closing = true;
-    sv::ui::runGuarded([&] {
-        if (!sv::admin::rowPending(dm_))
-            return;
-        if (!prompter().question(sv::admin::kCardNotSaved)) {
-            closing = false;
-            return;
-        }
-        sv::admin::abandonCardRow(dm_, *dm_.Q_Grubu);
-    });
-    if (closing)
+    if (sv::admin::mayCloseCard(dm_, *dm_.Q_Grubu))
         QDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #include "u_F_Stok.h"
 
+#include "admin/cardwindow.h"
 #include "products.h"
 
 #include "admin/cardrules.h"
@@ -247,16 +248,6 @@ void TF_Stok::btn_nextClick()
 
 void TF_Stok::done(int result)
 {
-    bool closing = true;
-    sv::ui::runGuarded([&] {
-        if (!sv::admin::rowPending(dm_))
-            return;
-        if (!prompter().question(sv::admin::kCardNotSaved)) {
-            closing = false;
-            return;
-        }
-        sv::admin::abandonCardRow(dm_, *dm_.Q_Stok);
-    });
-    if (closing)
+    if (sv::admin::mayCloseCard(dm_, *dm_.Q_Stok))
         QDialog::done(result);
 }
