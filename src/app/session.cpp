@@ -3,6 +3,7 @@
 #include "data/passwords.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 
 namespace sv::app {
@@ -102,6 +103,18 @@ bool isAdministrator(data::Tdm& dm)
 {
     return dm.flags.GirisDurum == 1 && dm.Q_Kullanici->isActive() &&
            dm.Q_Kullanici->field("KULLANICI_ID").asInteger() == 1;
+}
+
+void newStockDocument(data::Tdm& dm, StockDocument kind)
+{
+    const bool receipt = kind == StockDocument::Receipt;
+    dm.Q_Fatura->open();
+    dm.Q_Fatura->append();
+    dm.Q_Fatura->field("KAYIT_ID").setValue(receipt ? 1 : 2);
+    dm.Q_Fatura->field("TURU_ID").setValue(receipt ? 3 : 4);
+    dm.Q_Fatura->field("TURU").setValue(receipt ? QStringLiteral("ALIŞ") : QStringLiteral("Stok_Çıkış"));
+    dm.Q_Fatura->field("TARIH").setValue(QDateTime::currentDateTime());
+    dm.Q_Fatura->post();
 }
 
 bool exitBackupWanted(data::Tdm& dm)

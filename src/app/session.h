@@ -35,6 +35,11 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
 bool hasRight(data::Tdm& dm, const char* column);
 bool isAdministrator(data::Tdm& dm);
 
+// The new stock document the main window creates before opening a receipt or issue window:
+// appended to Q_Fatura (stamped by the data module), kind set, posted.
+enum class StockDocument { Receipt, Issue };
+void newStockDocument(data::Tdm& dm, StockDocument kind);
+
 // The exit backup: when the login succeeded and YEDEK_OPSIYON is not exactly "False".
 bool exitBackupWanted(data::Tdm& dm);
 // Copies YEDEK_1 to YEDEK_2 followed by YEDEK_SAYAC, raising the counter on success. The

@@ -298,6 +298,11 @@ void TL_AnaMenu::open(const QString& window)
     const auto it = openers_.find(window);
     if (it == openers_.end())
         return;
+    // a new receipt or issue exists before its window opens
+    if (window == QLatin1String("TF_StokGiris"))
+        sv::app::newStockDocument(*dm_, sv::app::StockDocument::Receipt);
+    else if (window == QLatin1String("TF_StokCikis"))
+        sv::app::newStockDocument(*dm_, sv::app::StockDocument::Issue);
     it->second(*this);
 }
 

@@ -279,6 +279,27 @@ private slots:
         }
     }
 
+    void newStockDocumentIsCreatedBeforeItsWindow()
+    {
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter scope(p);
+        TL_AnaMenu main(ws, test::credentials());
+        QStringList seen;
+        for (const char* w : {"TF_StokGiris", "TF_StokCikis"})
+            main.setOpener(QLatin1String(w), [&seen](TL_AnaMenu& m) {
+                seen << m.dm()->Q_Fatura->field("TURU").asString() + "/" + m.dm()->Q_Fatura->field("KAYIT_ID").asString();
+            });
+        answerLogin("admin", test::adminPassword());
+        QVERIFY(main.FormShow());
+        main.findChild<QAction*>("mnu_TF_StokGiris")->trigger();
+        main.findChild<QAction*>("mnu_TF_StokCikis")->trigger();
+        QCOMPARE(seen, QStringList({"ALIŞ/1", "Stok_Çıkış/2"}));
+        // posted on the workstation's transaction; the document window commits it with its lines
+        auto& tr = main.dm()->IBTransaction1;
+        QCOMPARE(tr.selectValue("SELECT COUNT(*) FROM T_FATURA WHERE E_KULLANICI = 'admin' AND E_TARIH IS NOT NULL").toInt(), 2);
+        QCOMPARE(tr.selectValue("SELECT LIST(TURU_ID) FROM (SELECT TURU_ID FROM T_FATURA ORDER BY FATURA_ID)").toString(), QString("3,4"));
+    }
+
     void exitBackupCopiesTheRootAndRaisesTheCounter()
     {
         const QString root = tmp.path() + "/kok";
