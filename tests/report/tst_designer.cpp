@@ -142,7 +142,7 @@ private slots:
 
         if (!qEnvironmentVariableIsEmpty("SERVINOLA_SCREENSHOTS")) {
             w.selectObject(BandKind::Row, 0, 0);
-            QApplication::processEvents();
+            QTest::qWait(50);
             w.grab().save(qEnvironmentVariable("SERVINOLA_SCREENSHOTS") + "/designer.png");
         }
     }
@@ -292,6 +292,19 @@ private slots:
             "ds_Dataset2": [{"GRUBU": "TATLI", "STOK_ADI": "Sütlaç", "TUTAR": 8}]})");
         const QString none = plainText(loaded, empty, program);
         QVERIFY2(none.contains("satış yok") && !none.contains("Ürün"), qPrintable(none));
+
+        if (!qEnvironmentVariableIsEmpty("SERVINOLA_SCREENSHOTS")) {
+            const QString shots = qEnvironmentVariable("SERVINOLA_SCREENSHOTS");
+            w.selectObject(BandKind::Title, 1);
+            QTest::qWait(50);
+            w.grab().save(shots + "/designer-line.png");
+            w.selectSection(0);
+            QTest::qWait(50);
+            w.grab().save(shots + "/designer-section.png");
+            w.selectObject(BandKind::Title, 3);
+            QTest::qWait(50);
+            w.grab().save(shots + "/designer-picture.png");
+        }
     }
 
     // Removing an object, a band or a section takes it out of the result; order and undo.

@@ -176,6 +176,7 @@ DesignerWindow::DesignerWindow(const QString& templatePath, ReportData data, QSt
     bandButton->setMenu(bandMenu);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bandButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bandButton->setStyleSheet(QStringLiteral("QToolButton { padding-right: 14px; }"));
     bar->addSeparator();
     bar->addWidget(bandButton);
     bar->addSeparator();
@@ -203,7 +204,8 @@ DesignerWindow::DesignerWindow(const QString& templatePath, ReportData data, QSt
     tree_->setUniformRowHeights(true);
     formTitle_ = new QLabel;
     formTitle_->setObjectName(QStringLiteral("lbl_Ozellikler"));
-    formTitle_->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 2px 2px 2px;"));
+    formTitle_->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px 2px;"));
+    formTitle_->setWordWrap(true);
     form_ = new QWidget;
     form_->setObjectName(QStringLiteral("frm_Ozellikler"));
     formLayout_ = new QFormLayout(form_);
@@ -213,21 +215,20 @@ DesignerWindow::DesignerWindow(const QString& templatePath, ReportData data, QSt
     formScroll->setWidgetResizable(true);
     formScroll->setWidget(form_);
 
-    auto* left = new QWidget;
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(2);
-    leftLayout->addWidget(tree_, 4);
-    leftLayout->addWidget(formTitle_);
-    leftLayout->addWidget(formScroll, 5);
+    auto* props = new QWidget;
+    auto* propsLayout = new QVBoxLayout(props);
+    propsLayout->setContentsMargins(0, 0, 0, 0);
+    propsLayout->setSpacing(2);
+    propsLayout->addWidget(formTitle_);
+    propsLayout->addWidget(formScroll, 1);
 
     // Right: the result with the bound data, and the error of a faulty edit above it.
     preview_ = new QLabel;
     preview_->setObjectName(QStringLiteral("lbl_Onizleme"));
-    auto* previewScroll = new QScrollArea;
-    previewScroll->setBackgroundRole(QPalette::Dark);
-    previewScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    previewScroll->setWidget(preview_);
+    previewScroll_ = new QScrollArea;
+    previewScroll_->setBackgroundRole(QPalette::Dark);
+    previewScroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    previewScroll_->setWidget(preview_);
     error_ = new QLabel;
     error_->setObjectName(QStringLiteral("lbl_Hata"));
     error_->setWordWrap(true);
@@ -243,20 +244,24 @@ DesignerWindow::DesignerWindow(const QString& templatePath, ReportData data, QSt
     pageRow->addWidget(page_);
     pageRow->addWidget(pageCount_);
     pageRow->addStretch();
-    connect(page_, &QSpinBox::valueChanged, this, &DesignerWindow::refreshPreview);
+    connect(page_, &QSpinBox::valueChanged, this, &DesignerWindow::showPage);
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addLayout(pageRow);
     rightLayout->addWidget(error_);
-    rightLayout->addWidget(previewScroll, 1);
+    rightLayout->addWidget(previewScroll_, 1);
 
+    // Three panes: what there is, what it looks like in detail, what it prints.
     auto* split = new QSplitter;
-    split->addWidget(left);
+    split->setChildrenCollapsible(false);
+    split->addWidget(tree_);
+    split->addWidget(props);
     split->addWidget(right);
     split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    split->setSizes({460, 740});
+    split->setStretchFactor(1, 2);
+    split->setStretchFactor(2, 3);
+    split->setSizes({330, 350, 520});
 
     auto* saveButton = new QPushButton(QStringLiteral("Kaydet"));
     saveButton->setObjectName(QStringLiteral("btn_Kaydet"));
@@ -1048,22 +1053,39 @@ void DesignerWindow::refreshPreview()
         const PreparedReport r = prepareReport(checked, data_, o);
         error_->clear();
         error_->hide();
-        const int count = std::max(1, r.pageCount());
+        result_ = r;
         {
             const QSignalBlocker block(page_);
-            page_->setRange(1, count);
+            page_->setRange(1, std::max(1, r.pageCount()));
         }
         pageCount_->setText(QStringLiteral("/ %1").arg(r.pageCount()));
-        if (r.pageCount() > 0) {
-            preview_->setPixmap(QPixmap::fromImage(pageImage(r, page_->value() - 1, 96)));
-        } else {
-            preview_->setPixmap(QPixmap());
-        }
-        preview_->adjustSize();
+        showPage();
     } catch (const ReportError& e) {
         error_->setText(e.message());
         error_->show();
     }
+}
+
+void DesignerWindow::showPage()
+{
+    const int page = page_->value() - 1;
+    if (page < 0 || page >= result_.pageCount()) {
+        preview_->setPixmap(QPixmap());
+        preview_->adjustSize();
+        return;
+    }
+    // As wide as the pane allows, within readable limits.
+    const double widthMm = std::max(10.0, result_.pages[size_t(page)].size.width());
+    const int room = previewScroll_->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 24;
+    const double dpi = std::clamp(room / (widthMm / 25.4), 50.0, 150.0);
+    preview_->setPixmap(QPixmap::fromImage(pageImage(result_, page, dpi)));
+    preview_->adjustSize();
+}
+
+void DesignerWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    showPage();
 }
 
 void DesignerWindow::save()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/report/datasource.h"
+#include "platform/report/prepared.h"
 #include "platform/report/template.h"
 
 #include <QDialog>
@@ -21,6 +22,8 @@ class QAction;
 class QFormLayout;
 class QLabel;
 class QMenu;
+class QResizeEvent;
+class QScrollArea;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -74,6 +77,7 @@ public:
 
 protected:
     void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Node {
@@ -98,6 +102,7 @@ private:
     QString pictureDir() const;
     void choosePicture(bool replace);
     void addGroupInteractively();
+    void showPage();  // the chosen page of the last good result, as wide as the pane
 
     QString path_;
     QString programDir_;
@@ -113,6 +118,8 @@ private:
     QLabel* formTitle_ = nullptr;
     QWidget* form_ = nullptr;
     QFormLayout* formLayout_ = nullptr;
+    PreparedReport result_;
+    QScrollArea* previewScroll_ = nullptr;
     QLabel* preview_ = nullptr;
     QLabel* error_ = nullptr;
     QSpinBox* page_ = nullptr;
