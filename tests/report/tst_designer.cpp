@@ -184,6 +184,7 @@ private slots:
         field<QCheckBox>(w, "chk_Kalin")->setChecked(true);
         field<QComboBox>(w, "cmb_Hizalama")->setCurrentIndex(int(HAlign::Center));
         field<QLineEdit>(w, "edt_Zemin")->setText(QStringLiteral("#eeeeee"));
+        field<QCheckBox>(w, "chk_Sigdir")->setChecked(true);
         QCOMPARE(t.title->objects.back().align, HAlign::Center);
         QCOMPARE(t.title->objects.back().size, 14.0);
         QVERIFY(t.title->objects.back().bold);

@@ -202,6 +202,11 @@ DesignerWindow::DesignerWindow(const QString& templatePath, ReportData data, QSt
     tree_->setObjectName(QStringLiteral("tree_Bantlar"));
     tree_->setHeaderHidden(true);
     tree_->setUniformRowHeights(true);
+    auto* removeKey = new QAction(tree_);
+    removeKey->setShortcut(QKeySequence::Delete);
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    tree_->addAction(removeKey);
+    connect(removeKey, &QAction::triggered, this, &DesignerWindow::removeSelected);
     formTitle_ = new QLabel;
     formTitle_->setObjectName(QStringLiteral("lbl_Ozellikler"));
     formTitle_->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px 2px;"));
@@ -642,14 +647,23 @@ void DesignerWindow::showProperties(const Node& node)
                        changed(&o.valign);
                    });
             auto* wrap = check(QStringLiteral("Satır kaydır"), QStringLiteral("chk_Kaydir"), o.wrap);
-            auto* stretch = check(QStringLiteral("Sığdır (bant uzar)"), QStringLiteral("chk_Sigdir"), o.stretch);
-            // A stretching text always wraps; the saved file says so only by "stretch".
+            // A stretching text always wraps (the file says so by "stretch" alone): one edit
+            // sets both.
+            auto* stretch = new QCheckBox(QStringLiteral("Sığdır (bant uzar)"));
+            stretch->setObjectName(QStringLiteral("chk_Sigdir"));
+            stretch->setChecked(o.stretch);
             wrap->setEnabled(!o.stretch);
-            connect(stretch, &QCheckBox::toggled, wrap, [wrap](bool on) {
-                if (on)
+            connect(stretch, &QCheckBox::toggled, this, [this, wrap, &o](bool on) {
+                o.stretch = on;
+                if (on) {
+                    o.wrap = true;
+                    const QSignalBlocker block(wrap);
                     wrap->setChecked(true);
+                }
                 wrap->setEnabled(!on);
+                changed(&o.stretch);
             });
+            formLayout_->addRow(QString(), stretch);
             check(QStringLiteral("Çerçeve"), QStringLiteral("chk_Cerceve"), o.frame);
             combo(QStringLiteral("Sayı maskesi"),
                   editableCombo(QStringLiteral("cmb_Maske"),
