@@ -4,6 +4,7 @@
 #include "admin/u_L_Garson.h"
 #include "admin/u_L_Masa.h"
 #include "platform/ui/scriptedprompter.h"
+#include "windowtest.h"
 #include "workstation.h"
 
 #include <QApplication>
@@ -12,51 +13,10 @@
 
 using namespace sv;
 using test::Workstation;
-
-namespace {
-
-QVariant committed(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    return t.selectValue(sql);
-}
-
-void execCommitted(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    t.execute(sql);
-    t.commit();
-}
-
-// One key event per character (keyClicks cannot send non-ASCII text).
-void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
-// Runs `work` on the next modal window of type W once it is open.
-template <class W>
-void whenOpen(std::function<void(W*)> work)
-{
-    QTimer::singleShot(0, [work] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        QVERIFY2(w, "the expected window did not open");
-        work(w);
-        if (w->isVisible())
-            w->hide();  // a failed check must not leave the test waiting on the window
-    });
-}
-
-}  // namespace
+using test::committed;
+using test::execCommitted;
+using test::type;
+using test::whenOpen;
 
 class TestDefinitions : public QObject {
     Q_OBJECT

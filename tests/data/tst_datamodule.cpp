@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace sv;
+using test::committed;
 using data::Tdm;
 using ds::Dataset;
 using ds::State;
@@ -32,15 +33,6 @@ void openTableWithLine(Tdm& dm, int masaId, const QString& product)
     dm.Q_Stok_Hareket->append();
     dm.Q_Stok_Hareket->field("STOK_ID").setValue(dm.Q_Stok->field("STOK_ID").value());
     dm.Q_Stok_Hareket->post();
-}
-
-QVariant committed(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    return t.selectValue(sql);
 }
 
 }  // namespace

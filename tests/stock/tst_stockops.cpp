@@ -13,27 +13,10 @@
 using namespace sv;
 using data::Tdm;
 using test::Workstation;
+using test::committed;
+using test::execCommitted;
 
 namespace {
-
-QVariant committed(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    return t.selectValue(sql);
-}
-
-void execCommitted(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    t.execute(sql);
-    t.commit();
-}
 
 void logIn(Tdm& dm, const QString& user)
 {

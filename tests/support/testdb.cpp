@@ -60,6 +60,25 @@ QString adminPassword() { return QStringLiteral("test-admin-pw"); }
 
 fb::Credentials credentials() { return fb::Credentials::defaults(); }
 
+QVariant committed(const QString& db, const QString& sql)
+{
+    fb::Connection c;
+    c.open(db, credentials());
+    fb::Transaction t(c);
+    t.start();
+    return t.selectValue(sql);
+}
+
+void execCommitted(const QString& db, const QString& sql)
+{
+    fb::Connection c;
+    c.open(db, credentials());
+    fb::Transaction t(c);
+    t.start();
+    t.execute(sql);
+    t.commit();
+}
+
 QString freshMainDatabase(const QString& dir, Fixture fixture, const QString& name)
 {
     const bool demo = fixture == Fixture::Demo;

@@ -20,4 +20,9 @@ QString adminPassword();
 
 fb::Credentials credentials();
 
+// What another workstation sees: a value read, or a statement run and committed, on a
+// connection of its own.
+QVariant committed(const QString& db, const QString& sql);
+void execCommitted(const QString& db, const QString& sql);
+
 }  // namespace sv::test

@@ -11,19 +11,11 @@
 #include <QtTest>
 
 using namespace sv;
+using test::committed;
 
 namespace {
 
 QVariant scalar(data::Tdm& dm, const QString& sql) { return dm.IBTransaction1.selectValue(sql); }
-
-QVariant committed(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    return t.selectValue(sql);
-}
 
 }  // namespace
 
