@@ -4,6 +4,7 @@
 #include "platform/report/widgets/designerwindow.h"
 #include "platform/report/widgets/previewwindow.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/reportbuttons.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -45,19 +46,10 @@ Tr_KasaExtre::Tr_KasaExtre(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
     new sv::ui::RadioBinding(cxDBRadioGroup1, dm.T_Ayar, QStringLiteral("KASA_EXTRE_OPSIYON"));
     root->addWidget(cxDBRadioGroup1);
 
-    auto* bar = new QHBoxLayout;
-    btn_Yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
-    btn_Yazdir->setObjectName(QStringLiteral("btn_Yazdir"));
-    btn_Dizayn = new QPushButton(QStringLiteral("Dizayn"), this);
-    btn_Dizayn->setObjectName(QStringLiteral("btn_Dizayn"));
-    btn_Cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    btn_Cikis->setObjectName(QStringLiteral("btn_Cikis"));
-    for (QPushButton* b : {btn_Yazdir, btn_Dizayn, btn_Cikis}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(90, 36);
-        bar->addWidget(b);
-    }
-    root->addLayout(bar);
+    const sv::ui::ReportButtons buttons = sv::ui::addReportButtons(this, root);
+    btn_Yazdir = buttons.btn_Yazdir;
+    btn_Dizayn = buttons.btn_Dizayn;
+    btn_Cikis = buttons.btn_Cikis;
     connect(btn_Yazdir, &QPushButton::clicked, this, guarded(this, &Tr_KasaExtre::yazdir));
     connect(btn_Dizayn, &QPushButton::clicked, this, guarded(this, &Tr_KasaExtre::dizayn));
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
