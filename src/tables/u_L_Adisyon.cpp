@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSettings>
 #include <QVBoxLayout>
 
 using sv::ui::guarded;
@@ -855,5 +854,4 @@ void TL_Adisyon::closeEvent(QCloseEvent* event)
 {
     dm_.Timer1.stop();
     QDialog::closeEvent(event);
-    emit closed();
 }

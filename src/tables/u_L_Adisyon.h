@@ -78,9 +78,6 @@ public:
     sv::ui::DataGrid* cxGrid1;
     QMenu *PopupMenu1, *PopupMenu2;
 
-signals:
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
