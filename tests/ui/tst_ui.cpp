@@ -92,6 +92,7 @@ private slots:
     void touchButtonCaptionAndColours();
     void touchButtonLongCaptions_data();
     void touchButtonLongCaptions();
+    void touchButtonBreaksAfterAHyphen();
 };
 
 void UiTest::windowsColours_data()
@@ -424,6 +425,18 @@ void UiTest::touchButtonLongCaptions()
     }());
     for (const QString& line : lines)
         QVERIFY2(smallest.horizontalAdvance(line) <= 92, qPrintable(line));
+}
+
+void UiTest::touchButtonBreaksAfterAHyphen()
+{
+    // a product with its price: the price stays whole rather than split between digits
+    TouchButton b(QString::fromUtf8("EZOGELİN ÇORBASI-75,00"));
+    b.setFontPointSize(11);
+    b.setBold(true);
+    b.resize(132, 72);
+    const QStringList lines = b.captionLines();
+    QVERIFY2(lines.contains(QStringLiteral("75,00")) || lines.last().endsWith(QStringLiteral("-75,00")),
+             qPrintable(lines.join(u'|')));
 }
 
 QTEST_MAIN(UiTest)

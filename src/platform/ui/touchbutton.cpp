@@ -28,7 +28,7 @@ QString withoutMnemonics(const QString& text)
 }
 
 // One paragraph broken at spaces into lines no wider than `width`; a word wider than that is
-// broken between characters.
+// broken after its last hyphen that fits, else between characters.
 QStringList wrapParagraph(const QString& paragraph, const QFontMetricsF& fm, qreal width)
 {
     QStringList lines;
@@ -45,6 +45,10 @@ QStringList wrapParagraph(const QString& paragraph, const QFontMetricsF& fm, qre
             qsizetype n = 1;
             while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= width)
                 ++n;
+            // rather after a hyphen, so "ÇORBASI-75,00" keeps its price whole
+            const qsizetype hyphen = word.left(n).lastIndexOf(u'-');
+            if (hyphen > 0)
+                n = hyphen + 1;
             lines << word.left(n);
             word = word.mid(n);
         }
