@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <map>
 
 using namespace sv;
 
@@ -80,47 +79,10 @@ void BM_TypicalEvent(benchmark::State& state)
 }
 BENCHMARK(BM_TypicalEvent)->Unit(benchmark::kMillisecond);
 
-// A database holding that many closed checks spread evenly over a year, built once per size.
-QString yearOfChecks(int checks)
-{
-    static std::map<int, QString> built;
-    auto& path = built[checks];
-    if (!path.isEmpty())
-        return path;
-    path = bench::freshDemoDatabase(QStringLiteral("year%1").arg(checks));
-    fb::Connection db;
-    db.open(path, bench::credentials());
-    fb::Transaction tr(db);
-    tr.start();
-    // A restaurant's day holds the same checks however long its history is: the history is
-    // spread over the year around the measured day, which gets a busy day's 300 checks.
-    // Every twentieth check is paid by card, every fiftieth cancelled.
-    tr.execute(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE N INTEGER = %1; DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
-        "WHILE (I < N) DO BEGIN "
-        "T = DATEADD(CAST(I * 525600.0 / N AS INTEGER) MINUTE TO TIMESTAMP '2025-12-01 09:00'); "
-        "IF (CAST(T AS DATE) = DATE '2026-06-01') THEN T = DATEADD(1 DAY TO T); "
-        "INSERT INTO T_ADISYON (MASA_ID, TURU_ID, ACIK_KAPALI, IPTAL_ID, TARIH, TARIH_2, TUTAR, ARA_TUTAR, "
-        "K_TUTAR, B_TUTAR, TAHSILAT_ID) VALUES (MOD(:I, 20) + 1, 1, 1, IIF(MOD(:I, 50) = 0, 2, 1), :T, "
-        "DATEADD(40 MINUTE TO :T), 150, 150, IIF(MOD(:I, 20) = 0, 0, 150), IIF(MOD(:I, 20) = 0, 150, 0), "
-        "IIF(MOD(:I, 20) = 0, 2, 1)); "
-        "I = I + 1; END END").arg(checks));
-    tr.execute(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
-        "WHILE (I < 300) DO BEGIN "
-        "T = DATEADD(I * 2 MINUTE TO TIMESTAMP '2026-06-01 10:00'); "
-        "INSERT INTO T_ADISYON (MASA_ID, TURU_ID, ACIK_KAPALI, IPTAL_ID, TARIH, TARIH_2, TUTAR, ARA_TUTAR, "
-        "K_TUTAR, B_TUTAR, TAHSILAT_ID) VALUES (MOD(:I, 20) + 1, 1, 1, 1, :T, DATEADD(40 MINUTE TO :T), "
-        "150, 150, 150, 0, 1); I = I + 1; END END"));
-    tr.commit();
-    db.close();
-    return path;
-}
-
 // The end-of-day summary of one day, by closing time (the settings' default).
 void BM_EndOfDay(benchmark::State& state)
 {
-    const QString path = yearOfChecks(int(state.range(0)));
+    const QString path = bench::yearOfClosedChecks(int(state.range(0)));
     data::Tdm dm(bench::credentials());
     dm.openSettings(bench::freshSettingsDatabase("endofday"));
     dm.connectMain(path);

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 using namespace sv;
 
@@ -66,34 +65,9 @@ void BM_DataModuleAddLine(benchmark::State& state)
 }
 BENCHMARK(BM_DataModuleAddLine)->Unit(benchmark::kMillisecond);
 
-// A database holding that many closed checks spread over a year, built once per size.
-QString closedChecksDatabase(int checks)
-{
-    static std::map<int, QString> built;
-    auto& path = built[checks];
-    if (!path.isEmpty())
-        return path;
-    path = bench::freshDemoDatabase(QStringLiteral("closed%1").arg(checks));
-    fb::Connection db;
-    db.open(path, bench::credentials());
-    fb::Transaction tr(db);
-    tr.start();
-    // a number made here, not input: the block's own variables would be taken for parameters
-    tr.execute(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE N INTEGER = %1; DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
-        "WHILE (I < N) DO BEGIN "
-        "T = DATEADD(CAST(I * 525600.0 / N AS INTEGER) MINUTE TO TIMESTAMP '2025-12-01 09:00'); "
-        "INSERT INTO T_ADISYON (MASA_ID, TURU_ID, ACIK_KAPALI, TARIH, TARIH_2, TUTAR, ARA_TUTAR, K_TUTAR, TAHSILAT_ID) "
-        "VALUES (MOD(:I, 20) + 1, 1, 1, :T, DATEADD(40 MINUTE TO :T), 150, 150, 150, 1); "
-        "I = I + 1; END END").arg(checks));
-    tr.commit();
-    db.close();
-    return path;
-}
-
 void BM_OpenClosedChecks(benchmark::State& state)
 {
-    const QString path = closedChecksDatabase(int(state.range(0)));
+    const QString path = bench::yearOfClosedChecks(int(state.range(0)));
     data::Tdm dm(bench::credentials());
     dm.openSettings(bench::freshSettingsDatabase("closed"));
     dm.connectMain(path);

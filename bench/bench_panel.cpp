@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 
-#include <map>
 
 using namespace sv;
 
@@ -50,33 +49,24 @@ BENCHMARK(BM_AddProductLine)->Unit(benchmark::kMillisecond);
 // A restaurant of that many tables and products (100 products a group), built once per size.
 QString restaurant(int tables, int products)
 {
-    static std::map<std::pair<int, int>, QString> built;
-    auto& path = built[{tables, products}];
-    if (!path.isEmpty())
-        return path;
-    path = bench::freshDemoDatabase(QStringLiteral("panel%1_%2").arg(tables).arg(products));
-    fb::Connection db;
-    db.open(path, bench::credentials());
-    fb::Transaction tr(db);
-    tr.start();
-    // numbers made here, not input: block variables would be taken for parameters
-    tr.execute("DELETE FROM T_MASA");
-    tr.execute("DELETE FROM T_STOK");
-    tr.execute("DELETE FROM T_GRUBU");
-    tr.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                              "INSERT INTO T_MASA (MASA_ID, MASA_ADI) VALUES (:I, 'MASA ' || :I); I = I + 1; END END")
-                   .arg(tables));
-    tr.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                              "INSERT INTO T_GRUBU (GRUBU_ID, GRUBU, SIRA_NO) VALUES (:I, 'GRUP ' || :I, :I); I = I + 1; END END")
-                   .arg((products + 99) / 100));
-    tr.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                              "INSERT INTO T_STOK (STOK_ID, STOK_ADI, SATIS_FIYATI, GRUBU) "
-                              "VALUES (:I, 'ÜRÜN ' || :I, 10 + MOD(:I, 90), 'GRUP ' || ((:I - 1) / 100 + 1)); "
-                              "I = I + 1; END END")
-                   .arg(products));
-    tr.commit();
-    db.close();
-    return path;
+    return bench::databaseOnce(QStringLiteral("panel%1_%2").arg(tables).arg(products), [=](fb::Transaction& tr) {
+        // numbers made here, not input: block variables would be taken for parameters
+        tr.execute("DELETE FROM T_MASA");
+        tr.execute("DELETE FROM T_STOK");
+        tr.execute("DELETE FROM T_GRUBU");
+        tr.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                  "INSERT INTO T_MASA (MASA_ID, MASA_ADI) VALUES (:I, 'MASA ' || :I); I = I + 1; END END")
+                       .arg(tables));
+        tr.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                  "INSERT INTO T_GRUBU (GRUBU_ID, GRUBU, SIRA_NO) VALUES (:I, 'GRUP ' || :I, :I); "
+                                  "I = I + 1; END END")
+                       .arg((products + 99) / 100));
+        tr.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                  "INSERT INTO T_STOK (STOK_ID, STOK_ADI, SATIS_FIYATI, GRUBU) "
+                                  "VALUES (:I, 'ÜRÜN ' || :I, 10 + MOD(:I, 90), 'GRUP ' || ((:I - 1) / 100 + 1)); "
+                                  "I = I + 1; END END")
+                       .arg(products));
+    });
 }
 
 void BM_PanelBuild(benchmark::State& state)

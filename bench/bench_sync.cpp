@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 using namespace sv;
 
@@ -34,35 +33,25 @@ struct Terminal {
 // lines through the per-row rules would take minutes and measure nothing of interest.
 QString linesDatabase(int lines)
 {
-    static std::map<int, QString> built;
-    auto& path = built[lines];
-    if (!path.isEmpty())
-        return path;
-    path = bench::freshDemoDatabase(QStringLiteral("lines%1").arg(lines));
-    fb::Connection db;
-    db.open(path, bench::credentials());
-    fb::Transaction tr(db);
-    tr.start();
-    tr.execute("ALTER TRIGGER T_STOK_HAREKET_BIU INACTIVE");
-    tr.execute("ALTER TRIGGER T_STOK_HAREKET_AIUD INACTIVE");
-    tr.commit();
-    tr.start();
-    tr.execute(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-        "INSERT INTO T_STOK_HAREKET (SN, ADISYON_ID, STOK_ID, MIKTAR, SATIS_FIYATI, TUTAR, ARA_TUTAR, ACIK_KAPALI, "
-        "IPTAL_ID, SILME_ID, KAYIT_ID, HABERLESME_ID, TARIH) VALUES (:I, :I / 4 + 1000, MOD(:I, 40) + 1, 1, 15, 15, 15, 1, 1, 1, 2, :I, "
-        "DATEADD(:I SECOND TO TIMESTAMP '2026-01-01 09:00')); I = I + 1; END END").arg(lines));
-    tr.execute(QStringLiteral("INSERT INTO T_HABERLESME_SAYAC (ATT_ID, TT) VALUES (0, %1)")
-                   .arg(qint64(lines) * (lines + 1) / 2));
-    tr.execute(QStringLiteral("ALTER SEQUENCE T_STOK_HAREKET_SN_GEN RESTART WITH %1").arg(lines + 1));
-    tr.execute(QStringLiteral("ALTER SEQUENCE G_HABERLESME RESTART WITH %1").arg(lines + 1));
-    tr.commit();
-    tr.start();
-    tr.execute("ALTER TRIGGER T_STOK_HAREKET_BIU ACTIVE");
-    tr.execute("ALTER TRIGGER T_STOK_HAREKET_AIUD ACTIVE");
-    tr.commit();
-    db.close();
-    return path;
+    return bench::databaseOnce(QStringLiteral("lines%1").arg(lines), [lines](fb::Transaction& tr) {
+        tr.execute("ALTER TRIGGER T_STOK_HAREKET_BIU INACTIVE");
+        tr.execute("ALTER TRIGGER T_STOK_HAREKET_AIUD INACTIVE");
+        tr.commit();
+        tr.start();
+        tr.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO T_STOK_HAREKET (SN, ADISYON_ID, STOK_ID, MIKTAR, SATIS_FIYATI, TUTAR, ARA_TUTAR, ACIK_KAPALI, "
+            "IPTAL_ID, SILME_ID, KAYIT_ID, HABERLESME_ID, TARIH) VALUES (:I, :I / 4 + 1000, MOD(:I, 40) + 1, 1, 15, 15, "
+            "15, 1, 1, 1, 2, :I, DATEADD(:I SECOND TO TIMESTAMP '2026-01-01 09:00')); I = I + 1; END END").arg(lines));
+        tr.execute(QStringLiteral("INSERT INTO T_HABERLESME_SAYAC (ATT_ID, TT) VALUES (0, %1)")
+                       .arg(qint64(lines) * (lines + 1) / 2));
+        tr.execute(QStringLiteral("ALTER SEQUENCE T_STOK_HAREKET_SN_GEN RESTART WITH %1").arg(lines + 1));
+        tr.execute(QStringLiteral("ALTER SEQUENCE G_HABERLESME RESTART WITH %1").arg(lines + 1));
+        tr.commit();
+        tr.start();
+        tr.execute("ALTER TRIGGER T_STOK_HAREKET_BIU ACTIVE");
+        tr.execute("ALTER TRIGGER T_STOK_HAREKET_AIUD ACTIVE");
+    });
 }
 
 void BM_ChangeCheck(benchmark::State& state)
