@@ -22,28 +22,14 @@ QString movementCaption(int kind)
 
 bool addRegister(data::Tdm& dm, const QString& name)
 {
-    ds::Dataset& kasa = *dm.Q_Kasa;
-    kasa.append();
-    if (name.isEmpty()) {
-        kasa.cancel();
-        return false;
-    }
-    kasa.field("KASA_ADI").setValue(name);
-    kasa.post();
-    return true;
+    dm.Q_Kasa->append();
+    return ds::storeTextOrCancel(*dm.Q_Kasa, QStringLiteral("KASA_ADI"), name);
 }
 
 bool renameRegister(data::Tdm& dm, const QString& name)
 {
-    ds::Dataset& kasa = *dm.Q_Kasa;
-    kasa.edit();
-    if (name.isEmpty()) {
-        kasa.cancel();
-        return false;
-    }
-    kasa.field("KASA_ADI").setValue(name);
-    kasa.post();
-    return true;
+    dm.Q_Kasa->edit();
+    return ds::storeTextOrCancel(*dm.Q_Kasa, QStringLiteral("KASA_ADI"), name);
 }
 
 bool registerHasMovements(data::Tdm& dm)

@@ -1,8 +1,7 @@
 #include "u_r_KasaExtre.h"
 
+#include "app/reporting.h"
 #include "cashregister.h"
-#include "platform/report/widgets/designerwindow.h"
-#include "platform/report/widgets/previewwindow.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/reportbuttons.h"
 
@@ -75,19 +74,12 @@ void Tr_KasaExtre::prepare()
 void Tr_KasaExtre::yazdir()
 {
     prepare();
-    sv::report::PreviewWindow preview(dm_.Report.prepare(kTemplate), dm_.Report.templatePath(kTemplate), this);
-    preview.setDesignHandler([this, &preview](const QString& path) {
-        sv::report::DesignerWindow designer(path, dm_.Report.data(), dm_.programFolder(), &preview);
-        designer.exec();
-        preview.setReport(dm_.Report.prepare(kTemplate));
-    });
-    preview.exec();
+    sv::app::previewReport(dm_, kTemplate, this);
 }
 
 void Tr_KasaExtre::dizayn()
 {
     // the designer always gets the date range
     sv::accounts::prepareExtract(dm_, work_, true, cxDateEdit1->date(), cxDateEdit2->date());
-    sv::report::DesignerWindow designer(dm_.Report.templatePath(kTemplate), dm_.Report.data(), dm_.programFolder(), this);
-    designer.exec();
+    sv::app::designReport(dm_, kTemplate, this);
 }

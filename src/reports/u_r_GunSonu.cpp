@@ -1,7 +1,6 @@
 #include "u_r_GunSonu.h"
 
-#include "platform/report/widgets/designerwindow.h"
-#include "platform/report/widgets/previewwindow.h"
+#include "app/reporting.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/reportbuttons.h"
 
@@ -86,21 +85,13 @@ void TrGunSonuBase::prepare()
 void TrGunSonuBase::yazdir()
 {
     prepare();
-    sv::report::PreviewWindow preview(dm_.Report.prepare(kTemplate), dm_.Report.templatePath(kTemplate), this);
-    preview.setDesignHandler([this, &preview](const QString& path) {
-        sv::report::DesignerWindow designer(path, dm_.Report.data(), dm_.programFolder(), &preview);
-        designer.exec();
-        preview.setReport(dm_.Report.prepare(kTemplate));
-    });
-    preview.exec();
+    sv::app::previewReport(dm_, kTemplate, this);
 }
 
 void TrGunSonuBase::dizayn()
 {
     sv::reports::prepareEndOfDayDesign(dm_, work_, choice());
-    sv::report::DesignerWindow designer(dm_.Report.templatePath(kTemplate), dm_.Report.data(), dm_.programFolder(),
-                                        this);
-    designer.exec();
+    sv::app::designReport(dm_, kTemplate, this);
 }
 
 void TrGunSonuBase::storeChoices()

@@ -1,12 +1,11 @@
 #include "u_L_Stok.h"
 
+#include "app/reporting.h"
 #include "menulist.h"
 #include "products.h"
 #include "u_F_Stok.h"
 
 #include "admin/listwindow.h"
-#include "platform/report/widgets/designerwindow.h"
-#include "platform/report/widgets/previewwindow.h"
 #include "platform/text/turkishcase.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -183,20 +182,12 @@ void TL_Stok::btn_YenileClick()
 
 void TL_Stok::btn_YazdirClick()
 {
-    sv::report::PreviewWindow preview(sv::stock::prepareMenuList(dm_, work_[8]),
-                                      dm_.Report.templatePath(sv::stock::kMenuListTemplate), this);
-    preview.setDesignHandler([this, &preview](const QString& path) {
-        sv::report::DesignerWindow designer(path, dm_.Report.data(), dm_.programFolder(), &preview);
-        designer.exec();
-        preview.setReport(dm_.Report.prepare(sv::stock::kMenuListTemplate));
-    });
-    preview.exec();
+    sv::stock::bindMenuList(dm_, work_[8]);
+    sv::app::previewReport(dm_, sv::stock::kMenuListTemplate, this);
 }
 
 void TL_Stok::DizaynClick()
 {
     sv::stock::bindMenuList(dm_, work_[8]);
-    sv::report::DesignerWindow designer(dm_.Report.templatePath(sv::stock::kMenuListTemplate), dm_.Report.data(),
-                                        dm_.programFolder(), this);
-    designer.exec();
+    sv::app::designReport(dm_, sv::stock::kMenuListTemplate, this);
 }

@@ -143,40 +143,16 @@ CheckCancel cancelCheck(data::Tdm& dm)
 
 bool addExtra(data::Tdm& dm, const QString& text)
 {
-    ds::Dataset& list = *dm.Q_EkMenu;
-    list.append();
-    if (text.isEmpty()) {
-        list.cancel();
-        return false;
-    }
-    try {
-        list.field("ACIKLAMA").setValue(text);
-    } catch (...) {
-        list.cancel();
-        throw;
-    }
-    post(list);
-    return true;
+    dm.Q_EkMenu->append();
+    return ds::storeTextOrCancel(*dm.Q_EkMenu, QStringLiteral("ACIKLAMA"), text);
 }
 
 bool changeExtra(data::Tdm& dm, const QString& text)
 {
-    ds::Dataset& list = *dm.Q_EkMenu;
-    if (list.isEmpty())
+    if (dm.Q_EkMenu->isEmpty())
         return false;
-    list.edit();
-    if (text.isEmpty()) {
-        list.cancel();
-        return false;
-    }
-    try {
-        list.field("ACIKLAMA").setValue(text);
-    } catch (...) {
-        list.cancel();
-        throw;
-    }
-    post(list);
-    return true;
+    dm.Q_EkMenu->edit();
+    return ds::storeTextOrCancel(*dm.Q_EkMenu, QStringLiteral("ACIKLAMA"), text);
 }
 
 void deleteExtra(data::Tdm& dm)

@@ -1,9 +1,8 @@
 #include "lineops_module.h"
 
+#include "app/reporting.h"
 #include "kitchen.h"
 #include "lineops.h"
-#include "platform/report/widgets/designerwindow.h"
-#include "platform/report/widgets/previewwindow.h"
 #include "platform/ui/prompter.h"
 #include "u_F_EkStok.h"
 #include "u_F_Miktar.h"
@@ -17,22 +16,13 @@ namespace {
 void design(data::Tdm& dm, Receipt receipt, QWidget* parent)
 {
     bindReceipt(dm, receipt);
-    report::DesignerWindow designer(dm.Report.templatePath(receiptTemplate(receipt).name), dm.Report.data(),
-                                    dm.programFolder(), parent);
-    designer.exec();
+    app::designReport(dm, receiptTemplate(receipt).name, parent);
 }
 
 void preview(data::Tdm& dm, Receipt receipt, QWidget* parent)
 {
     bindReceipt(dm, receipt);
-    const QString name = receiptTemplate(receipt).name;
-    report::PreviewWindow window(dm.Report.prepare(name), dm.Report.templatePath(name), parent);
-    window.setDesignHandler([&dm, &window, receipt, name](const QString&) {
-        design(dm, receipt, &window);
-        bindReceipt(dm, receipt);
-        window.setReport(dm.Report.prepare(name));
-    });
-    window.exec();
+    app::previewReport(dm, receiptTemplate(receipt).name, parent);
 }
 
 }  // namespace

@@ -917,4 +917,20 @@ DatasetModel* Dataset::model()
     return d->model;
 }
 
+bool storeTextOrCancel(Dataset& dataset, const QString& column, const QString& text)
+{
+    if (text.isEmpty()) {
+        dataset.cancel();
+        return false;
+    }
+    try {
+        dataset.field(column).setValue(text);
+        dataset.post();
+    } catch (...) {
+        dataset.cancel();
+        throw;
+    }
+    return true;
+}
+
 }  // namespace sv::ds

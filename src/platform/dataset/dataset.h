@@ -201,4 +201,9 @@ private:
     const QVariant& cell(int column) const;
 };
 
+// Stores a typed text into the row being added or edited and posts it; an empty text cancels
+// the row instead (false). A post that fails cancels the row too, so a half-stored row is never
+// posted later by someone else, and the error goes on.
+bool storeTextOrCancel(Dataset& dataset, const QString& column, const QString& text);
+
 }  // namespace sv::ds
