@@ -65,6 +65,39 @@ void BM_DataModuleAddLine(benchmark::State& state)
 }
 BENCHMARK(BM_DataModuleAddLine)->Unit(benchmark::kMillisecond);
 
+// A register holding that many movements, built once per size.
+QString registerDatabase(int movements)
+{
+    return bench::databaseOnce(QStringLiteral("register%1").arg(movements), [movements](fb::Transaction& tr) {
+        tr.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO T_KASA_HAREKET (KASA_ID, GIREN, TURU_ID, ISLEM_TIPI, TARIH) VALUES (1, 25, 1, 'ADISYON', "
+            "DATEADD(:I MINUTE TO TIMESTAMP '2026-01-01 09:00')); I = I + 1; END END").arg(movements));
+    });
+}
+
+// A cash income entered in the register window: a new movement on the open register's list,
+// stored and committed. The register's history is not read for it.
+void BM_NewCashMovement(benchmark::State& state)
+{
+    const QString path = registerDatabase(int(state.range(0)));
+    data::Tdm dm(bench::credentials());
+    dm.openSettings(bench::freshSettingsDatabase("cash"));
+    dm.connectMain(path);
+    dm.Q_Kasa->open();  // opens the register's movements
+    int i = 0;
+    for (auto _ : state) {
+        dm.Q_Kasa_Hareket->append();
+        dm.Q_Kasa_Hareket->field("GIREN").setValue(10.0 + i % 7);
+        dm.Q_Kasa_Hareket->field("TURU_ID").setValue(1);
+        dm.Q_Kasa_Hareket->field("ISLEM_TIPI").setValue(QStringLiteral("GELİR"));
+        dm.Q_Kasa_Hareket->field("TARIH").setValue(QDateTime::currentDateTime());
+        dm.Q_Kasa_Hareket->post();
+        ++i;
+    }
+}
+BENCHMARK(BM_NewCashMovement)->Arg(3000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
 void BM_OpenClosedChecks(benchmark::State& state)
 {
     const QString path = bench::yearOfClosedChecks(int(state.range(0)));

@@ -64,17 +64,21 @@ void BM_ChangeCheck(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeCheck)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// From the commit of a line on one terminal until the other terminal's change check has
-// re-read and repainted its tables (add the polling period for what a waiter sees).
-void BM_SyncLatency(benchmark::State& state)
+// What a terminal spends after another terminal's commit: its change check sees the change,
+// re-reads the sales datasets for the table it stands on, and repaints the tables (add the
+// polling period for what a waiter sees).
+void BM_ForeignChangeReread(benchmark::State& state)
 {
-    const QString db = bench::freshDemoDatabase("latency");
-    Terminal a(db, "latencyA");
-    Terminal b(db, "latencyB");
+    const QString db = bench::freshDemoDatabase("reread");
+    Terminal a(db, "rereadA");
+    Terminal b(db, "rereadB");
+    b.dm.Q_Masa->locate("MASA_ID", 20);  // b stands on a table with a few lines
+    for (int stok = 1; stok <= 4; ++stok)
+        tables::AddProductLine(b.dm, b.work, stok);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        a.dm.Q_Masa->locate("MASA_ID", i % 20 + 1);
+        a.dm.Q_Masa->locate("MASA_ID", i % 19 + 1);
         tables::AddProductLine(a.dm, a.work, i % 40 + 1);  // stored and committed
         b.painted = 0;
         state.ResumeTiming();
@@ -83,6 +87,6 @@ void BM_SyncLatency(benchmark::State& state)
         ++i;
     }
 }
-BENCHMARK(BM_SyncLatency)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForeignChangeReread)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,13 +39,32 @@ Tdm::Tdm(const fb::Credentials& credentials, QObject* parent)
     defineRules();
 }
 
+namespace {
+
+// At shutdown nothing may end the program: a rule refusing a pending row or a lost server is
+// reported and the rest goes on.
+template <class Fn>
+void atShutdown(const QString& what, Fn fn) noexcept
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", qPrintable(what), e.what());
+    } catch (...) {
+        qWarning("%s: unknown error", qPrintable(what));
+    }
+}
+
+}  // namespace
+
 Tdm::~Tdm()
 {
-    // Whatever was posted but not committed becomes durable when the connections close.
+    // Whatever was posted but not committed becomes durable when the connections close; a
+    // pending (unposted) row is dropped.
     for (Dataset* ds : main_)
-        ds->unprepare();
-    T_Ayar->unprepare();
-    T_Dokunmatik->unprepare();
+        atShutdown(ds->name(), [ds] { ds->unprepare(); });
+    atShutdown(T_Ayar->name(), [this] { T_Ayar->unprepare(); });
+    atShutdown(T_Dokunmatik->name(), [this] { T_Dokunmatik->unprepare(); });
     try {
         IBDatabase1.close();
     } catch (...) {
@@ -54,6 +73,12 @@ Tdm::~Tdm()
         IBDatabase2.close();
     } catch (...) {
     }
+}
+
+void Tdm::commitMain()
+{
+    if (!UnitOfWork::isOpen(IBTransaction1))
+        IBTransaction1.commitRetaining();
 }
 
 Dataset* Tdm::make(const QString& name, Kind kind, fb::Transaction& tr, const QString& sql)
@@ -327,15 +352,22 @@ void Tdm::defineRules()
 void Tdm::tableButtonRefresh()
 {
     const QVariant sn = Q_Stok_Hareket->field("SN").value();
+    // The table's total first: when it is refused (another workstation holds the table row),
+    // the line's post fails as a whole and the button keeps what it showed.
+    Q_Masa->edit();
+    try {
+        Q_Masa->field("TUTAR").setValue(qry_Sum->field("T_ARA_TUTAR").value());
+        Q_Masa->post();
+    } catch (...) {
+        Q_Masa->cancel();
+        throw;
+    }
     TableLook look;
     if (Q_Masa->field("ACIK_KAPALI").asInteger() == 2 &&
         tableLook(2, Q_Masa->field("MASA_ADI").asString(), qry_Sum->field("T_ARA_TUTAR").value(),
                   Q_Masa->field("ACILIS_TARIHI").asDateTime(), look) &&
         hooks.paintTableButton)
         hooks.paintTableButton(Q_Masa->field("MASA_ID").asInteger(), look.colour, look.caption);
-    Q_Masa->edit();
-    Q_Masa->field("TUTAR").setValue(qry_Sum->field("T_ARA_TUTAR").value());
-    Q_Masa->post();
     IBQuery1->close();
     IBQuery1->open();
     Q_Stok_Hareket->locate("SN", sn);

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/fb/fb.h"
 #include "reportframe.h"
+#include "unitofwork.h"
 #include "u_Degiskenler.h"
 
 #include <QObject>
@@ -41,8 +42,9 @@ public:
     void connectMain(const QString& connectionString);
     void disconnectMain();
 
-    // Commit keeping the context: durable and visible to other workstations.
-    void commitMain() { IBTransaction1.commitRetaining(); }
+    // Commit keeping the context: durable and visible to other workstations. Inside an open
+    // UnitOfWork this joins the unit, which commits at its end.
+    void commitMain();
     void commitSettings() { IBTransaction2.commitRetaining(); }
 
     Flags flags;

@@ -88,12 +88,8 @@ bool Tdegiskenler::HareketKontrol()
 
     const QVariant masa = dm_.Q_Masa->field("MASA_ID").value();
     const QVariant sn = dm_.Q_Stok_Hareket->field("SN").value();
-    for (ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.Q_Stok_Hareket}) {
-        ds->close();
-        ds->open();
-    }
-    if (!masa.isNull())
-        dm_.Q_Masa->locate(QStringLiteral("MASA_ID"), masa);
+    // The tables again, standing on the same one: its check, lines and sums follow once.
+    dm_.Q_Masa->reopenAt(QStringLiteral("MASA_ID"), masa);
     if (!sn.isNull())
         dm_.Q_Stok_Hareket->locate(QStringLiteral("SN"), sn);
     dm_.IBQuery1->close();

@@ -27,11 +27,28 @@ void rereadCheck(data::Tdm& dm)
     dm.Q_Masa->refreshCurrent();  // re-reads the table row; the check and its lines follow
 }
 
+// Posts the row being added or edited; a refused post leaves the dataset in browse mode with
+// nothing pending, so the next table never inherits a half row.
+void postOrCancel(ds::Dataset& ds)
+{
+    try {
+        ds.post();
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
+}
+
 void newLine(data::Tdm& dm, int stokId, AddResult& result)
 {
     dm.Q_Stok_Hareket->append();
-    dm.Q_Stok_Hareket->field("STOK_ID").setValue(stokId);
-    dm.Q_Stok_Hareket->post();
+    try {
+        dm.Q_Stok_Hareket->field("STOK_ID").setValue(stokId);
+    } catch (...) {
+        dm.Q_Stok_Hareket->cancel();
+        throw;
+    }
+    postOrCancel(*dm.Q_Stok_Hareket);
     result.openExtras = dm.Q_Stok_Hareket->field("EK_MENU").asString() == QLatin1String("True");
     result.openQuantityPad = dm.ayar("NUMARATOR_AC") == QLatin1String("True");
 }

@@ -208,6 +208,157 @@ private slots:
         QVERIFY(products.isEmpty());
     }
 
+    // A pending detail row whose before-post rule copies the master's key is stored under the
+    // master row it was entered for, whatever moves the master; closing the master drops it.
+    void pendingDetailRowStaysWithItsMaster_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("editing");   // the pending row edits a stored movement
+        QTest::addColumn<int>("stored");     // register the row lands in, 0 when dropped
+        QTest::newRow("next") << "next" << false << 1;
+        QTest::newRow("locate") << "locate" << false << 1;
+        QTest::newRow("last") << "last" << false << 1;
+        QTest::newRow("append") << "append" << false << 1;
+        QTest::newRow("delete") << "delete" << false << 1;
+        QTest::newRow("close") << "close" << false << 0;
+        QTest::newRow("next, edited") << "next" << true << 1;
+        QTest::newRow("close, edited") << "close" << true << 0;  // the change is dropped
+    }
+    void pendingDetailRowStaysWithItsMaster()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, editing);
+        QFETCH(int, stored);
+        s->tr.execute("INSERT INTO T_KASA (KASA_ID, KASA_ADI) VALUES (2, 'İKİNCİ')");
+        s->tr.execute("INSERT INTO T_KASA_HAREKET (SN, KASA_ID, GIREN, TURU_ID) VALUES (1000, 1, 100, 1)");
+        Dataset kasa("Q_Kasa", Kind::Editable, s->tr);
+        kasa.setSql("select * from T_KASA order by KASA_ID");
+        Dataset moves("Q_Kasa_Hareket", Kind::Editable, s->tr);
+        moves.setSql("SELECT * FROM T_KASA_HAREKET WHERE KASA_ID = :KASA_ID AND SILME_ID = 1");
+        moves.setKeyGenerator("T_KASA_HAREKET_SN_GEN", KeyGeneration::OnPost);
+        moves.setMaster(&kasa, {"KASA_ID"});
+        moves.events.beforePost = [&kasa](Dataset& ds) { ds.field("KASA_ID").setValue(kasa.field("KASA_ID").value()); };
+        kasa.open();
+        moves.open();
+        QCOMPARE(kasa.field("KASA_ID").asInteger(), 1);
+        if (editing) {
+            QVERIFY(moves.locate("SN", 1000));
+            moves.edit();
+        } else {
+            moves.append();
+        }
+        moves.field("GIREN").setValue(7.5);
+
+        if (action == "next") kasa.next();
+        else if (action == "locate") QVERIFY(kasa.locate("KASA_ID", 2));
+        else if (action == "last") kasa.last();
+        else if (action == "append") { kasa.append(); kasa.cancel(); }
+        else if (action == "delete") kasa.remove();
+        else if (action == "close") kasa.close();
+
+        QCOMPARE(moves.state(), State::Browse);
+        const QVariant where = s->tr.selectValue("SELECT KASA_ID FROM T_KASA_HAREKET WHERE GIREN = 7.5");
+        QCOMPARE(where.isNull() ? 0 : where.toInt(), stored);
+        QCOMPARE(s->tr.selectValue("SELECT COUNT(*) FROM T_KASA_HAREKET WHERE KASA_ID IS NULL").toInt(), 0);
+    }
+
+    // A row stored by a post whose after-post rule fails is undone with it: nothing of it is
+    // left in the transaction for a later commit, and the dataset is usable again.
+    void failedAfterPostRuleUndoesTheRow()
+    {
+        Dataset ds("Q_Garson", Kind::Editable, s->tr);
+        ds.setSql("select * from T_GARSON order by GARSON_ID");
+        ds.setKeyGenerator("T_GARSON_GARSON_ID_GEN", KeyGeneration::OnPost);
+        bool refuse = true;
+        ds.events.afterPost = [&refuse, this](Dataset&) {
+            s->tr.execute("UPDATE T_MASA SET TUTAR = 1 WHERE MASA_ID = 1");  // a write of the rule's own
+            if (refuse)
+                throw fb::Error("refused");
+        };
+        ds.open();
+        const int rows = ds.recordCount();
+        ds.append();
+        ds.field("GARSON").setValue("YENİ");
+        QVERIFY_THROWS_EXCEPTION(fb::Error, ds.post());
+        QCOMPARE(ds.state(), State::Browse);
+        QCOMPARE(ds.recordCount(), rows);
+        ds.first();
+        ds.edit();  // an edit whose rule fails leaves the stored row as it was
+        const QString name = ds.field("GARSON").asString();
+        ds.field("GARSON").setValue("DEĞİŞTİ");
+        QVERIFY_THROWS_EXCEPTION(fb::Error, ds.post());
+        QCOMPARE(ds.field("GARSON").asString(), name);
+        s->tr.commitRetaining();
+        QCOMPARE(s->tr.selectValue("SELECT COUNT(*) FROM T_GARSON WHERE GARSON IN ('YENİ', 'DEĞİŞTİ')").toInt(), 0);
+        QVERIFY(s->tr.selectValue("SELECT TUTAR FROM T_MASA WHERE MASA_ID = 1").isNull());
+
+        refuse = false;  // once the rule passes, exactly one row is stored
+        ds.append();
+        ds.field("GARSON").setValue("YENİ");
+        ds.post();
+        QCOMPARE(ds.recordCount(), rows + 1);
+        QCOMPARE(s->tr.selectValue("SELECT COUNT(*) FROM T_GARSON WHERE GARSON = 'YENİ'").toInt(), 1);
+    }
+
+    // A key drawn for a new row is no change: leaving the untouched row drops it. A row with
+    // a real change is stored with its drawn key.
+    void drawnKeyDoesNotMakeARowModified()
+    {
+        Dataset ds("Q_Cari", Kind::Editable, s->tr);
+        ds.setSql("select * from T_CARI order by CARI_ID");
+        ds.setKeyGenerator("T_CARI_CARI_ID_GEN", KeyGeneration::OnNew);
+        ds.open();
+        const int rows = ds.recordCount();
+        ds.append();
+        QVERIFY(!ds.field("CARI_ID").isNull());
+        QVERIFY(!ds.isModified());
+        ds.first();
+        QCOMPARE(ds.recordCount(), rows);
+        ds.append();
+        const int key = ds.field("CARI_ID").asInteger();
+        ds.field("CARI_ADI").setValue("YENİ");
+        ds.first();
+        QCOMPARE(s->tr.selectValue(QStringLiteral("SELECT CARI_ADI FROM T_CARI WHERE CARI_ID = %1").arg(key)).toString(),
+                 QString("YENİ"));
+    }
+
+    // Appending does not read the rest of a long result; the stored row still shows once.
+    void appendReadsNoMoreRows()
+    {
+        s->tr.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300) DO BEGIN "
+                      "INSERT INTO T_GARSON (GARSON) VALUES ('G' || :I); I = I + 1; END END");
+        Dataset ds("w", Kind::Editable, s->tr);
+        ds.setSql("select * from T_GARSON order by GARSON_ID");
+        ds.setKeyGenerator("T_GARSON_GARSON_ID_GEN", KeyGeneration::OnPost);
+        ds.setFetchBatch(10);
+        ds.open();
+        ds.append();
+        QCOMPARE(ds.recordCount(), 11);
+        ds.field("GARSON").setValue("SON");
+        ds.post();
+        QCOMPARE(ds.field("GARSON").asString(), QString("SON"));
+        ds.fetchAll();
+        QCOMPARE(ds.recordCount(), 304);
+    }
+
+    // An assigned column is written even when it equals what this connection read: another
+    // connection may have stored something else since.
+    void assignedColumnIsWrittenOverAStaleBuffer()
+    {
+        s->tr.execute("UPDATE T_MASA SET TUTAR = 10 WHERE MASA_ID = 1");
+        s->tr.commitRetaining();
+        Dataset masa("Q_Masa", Kind::Editable, s->tr);
+        masa.setSql("select * from T_MASA order by MASA_ID");
+        masa.open();
+        QCOMPARE(masa.field("TUTAR").asFloat(), 10.0);
+        test::execCommitted(path, "UPDATE T_MASA SET TUTAR = 25 WHERE MASA_ID = 1");
+        masa.edit();
+        masa.field("TUTAR").setValue(10.0);
+        masa.post();
+        s->tr.commitRetaining();
+        QCOMPARE(test::committed(path, "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 1").toDouble(), 10.0);
+    }
+
     // Only what the program changed is written: columns others keep stay as they are.
     void modifyWritesOnlyChangedColumns()
     {

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace sv::ds {
 
 using fb::Error;
@@ -75,6 +77,7 @@ struct Dataset::Impl {
     std::vector<Row> rows;
     Row edit;                              // the row being edited or inserted
     std::vector<bool> assigned;            // columns the program set in this edit
+    std::vector<bool> drawn;               // key columns drawn when the new row was started
     QHash<QString, QString> formats;       // display formats by column name
 
     QVariantMap params;                    // upper-case name -> value
@@ -84,6 +87,8 @@ struct Dataset::Impl {
     QSet<QString> excluded;
 
     std::unique_ptr<fb::Statement> select;
+    std::unique_ptr<fb::Statement> keyQuery;  // next value of the key generator
+    quint64 reads = 0;
     bool cursorOpen = false;
     QSet<QString> localKeys;               // rows we inserted while the cursor still runs
     std::shared_ptr<const TableMeta> meta;
@@ -92,6 +97,7 @@ struct Dataset::Impl {
 
     DatasetModel* model = nullptr;
     bool suppressDetails = false;
+    bool holdDetails = false;              // open() leaves the details to the caller
 
     fb::Statement& statement(fb::Transaction& tr, const QString& sql)
     {
@@ -177,6 +183,7 @@ void Dataset::setSql(const QString& sql)
         return;  // keep the prepared statement
     sql_ = sql;
     d->select.reset();
+    d->keyQuery.reset();
     d->statements.clear();
     if (kind_ != Kind::Table) {
         table_ = tableOfSelect(sql);
@@ -242,6 +249,7 @@ void Dataset::unprepare()
         close();
     }
     d->select.reset();
+    d->keyQuery.reset();
     d->statements.clear();
     d->meta.reset();
 }
@@ -290,6 +298,7 @@ void Dataset::open()
         d->model->aboutToReset();
     d->rows.clear();
     d->localKeys.clear();
+    ++d->reads;
     try {
         st.open();
     } catch (...) {
@@ -317,7 +326,8 @@ void Dataset::open()
         d->model->didReset();
     emit opened();
     emit stateChanged(state_);
-    notifyDetails(true);
+    if (!d->holdDetails)
+        notifyDetails(true);
     fire(events.afterOpen);
     fire(events.afterScroll);
 }
@@ -343,7 +353,9 @@ void Dataset::close()
         d->model->didReset();
     emit closed();
     emit stateChanged(state_);
-    notifyDetails(true);
+    if (!d->suppressDetails)
+        for (Dataset* detail : std::vector<Dataset*>(details_))
+            detail->masterLost();
     fire(events.afterClose);
 }
 
@@ -366,7 +378,14 @@ int Dataset::fetchMore(int rows)
         meta = d->meta.get();
     }
     while (int(fresh.size()) < rows) {
-        if (!st.fetch()) {
+        bool more = false;
+        try {
+            more = st.fetch();
+        } catch (...) {
+            d->cursorOpen = false;  // a broken cursor is not asked again
+            throw;
+        }
+        if (!more) {
             d->cursorOpen = false;
             break;
         }
@@ -418,6 +437,11 @@ void Dataset::checkActive() const
 
 void Dataset::checkBrowseMode()
 {
+    // A detail's pending row belongs to the master row that stands now: it is stored (its
+    // before-post rules copying this row's key) before this dataset moves or posts.
+    for (Dataset* detail : std::vector<Dataset*>(details_))
+        if (detail->isActive())
+            detail->checkBrowseMode();
     if (!isEditing())
         return;
     if (isModified())
@@ -543,6 +567,12 @@ void Dataset::masterChanged(bool always)
             return;
     }
     checkBrowseMode();
+    if (!d->masterParams.isEmpty() &&
+        std::all_of(values.begin(), values.end(), [](const QVariant& v) { return v.isNull(); })) {
+        masterLost();  // no master row: nothing to read
+        d->lastMasterValues = values;
+        return;
+    }
     // re-read: our own details follow when we open again
     d->suppressDetails = true;
     try {
@@ -554,6 +584,74 @@ void Dataset::masterChanged(bool always)
     d->suppressDetails = false;
     open();
     d->lastMasterValues = values;
+}
+
+void Dataset::masterLost()
+{
+    if (!isActive())
+        return;
+    {
+        // a pending row has no master row left to belong to: it is dropped, never stored
+        const bool was = d->suppressDetails;
+        d->suppressDetails = true;
+        cancel();
+        d->suppressDetails = was;
+    }
+    if (d->masterParams.isEmpty())
+        return;  // follows the master without parameters: re-read when the master has a row
+    // Every parameter is null now, so the select finds nothing: no need to ask the database.
+    if (d->model)
+        d->model->aboutToReset();
+    if (d->cursorOpen && d->select) {
+        d->select->close();
+        d->cursorOpen = false;
+    }
+    d->rows.clear();
+    d->localKeys.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    d->lastMasterValues.clear();  // whatever the master stands on next is new
+    if (d->model)
+        d->model->didReset();
+    emit currentChanged(current_);
+    for (Dataset* detail : std::vector<Dataset*>(details_))
+        detail->masterLost();
+}
+
+void Dataset::reopenAt(const QString& column, const QVariant& value)
+{
+    checkBrowseMode();
+    close();
+    d->holdDetails = true;
+    try {
+        open();
+    } catch (...) {
+        d->holdDetails = false;
+        throw;
+    }
+    d->holdDetails = false;
+    const int c = fieldIndex(column);
+    if (c >= 0 && !value.isNull()) {
+        for (int r = 0;; ++r) {
+            if (r >= int(d->rows.size()) && fetchMore(fetchBatch_) == 0)
+                break;
+            if (sameValue(d->rows[size_t(r)][c], value)) {
+                if (r != current_) {
+                    current_ = r;
+                    bof_ = eof_ = false;
+                    emit currentChanged(current_);
+                }
+                break;
+            }
+        }
+    }
+    notifyDetails(true);
+    fire(events.afterScroll);
+}
+
+quint64 Dataset::readCount() const
+{
+    return d->reads;
 }
 
 // ------------------------------------------------------------------ editing
@@ -578,7 +676,14 @@ bool Dataset::isModified() const
 
 QVariant Dataset::nextKey()
 {
-    return tr_.selectValue(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(d->generator));
+    if (!d->keyQuery)
+        d->keyQuery = std::make_unique<fb::Statement>(
+            tr_, QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(d->generator));
+    fb::Statement& st = *d->keyQuery;
+    st.open();
+    const QVariant key = st.fetch() ? st.value(0) : QVariant();
+    st.close();
+    return key;
 }
 
 void Dataset::append()
@@ -587,7 +692,8 @@ void Dataset::append()
     if (kind_ == Kind::Query)
         throw Error(QStringLiteral("%1: a query cannot be edited").arg(name()));
     checkBrowseMode();
-    fetchAll();
+    // The new row goes after the rows fetched so far; the rest of the result stays unread
+    // (a row we store shows up once even if the running cursor meets it later).
     fire(events.beforeInsert);
     fire(events.beforeScroll);
     const int row = int(d->rows.size());
@@ -598,6 +704,7 @@ void Dataset::append()
         d->model->didInsert();
     d->edit = Row(int(d->columns.size()));
     d->assigned.assign(d->columns.size(), false);
+    d->drawn.assign(d->columns.size(), false);
     current_ = row;
     state_ = State::Insert;
     bof_ = eof_ = false;
@@ -607,8 +714,12 @@ void Dataset::append()
     if (d->keyGeneration == KeyGeneration::OnNew) {
         if (!d->meta)
             d->meta = tableMeta(tr_, table_);
-        if (!d->meta->key.isEmpty())
-            field(d->meta->key.first()).setValue(nextKey());
+        // the key is written with the row, but drawing it is no change of the user's
+        const int c = d->meta->key.isEmpty() ? -1 : d->index.value(d->meta->key.first(), -1);
+        if (c >= 0) {
+            d->edit[c] = nextKey();
+            d->drawn[size_t(c)] = true;
+        }
     }
     fire(events.onNewRecord);
     notifyDetails(false);
@@ -636,6 +747,7 @@ void Dataset::edit()
     fire(events.beforeEdit);
     d->edit = d->rows[size_t(current_)];
     d->assigned.assign(d->columns.size(), false);
+    d->drawn.assign(d->columns.size(), false);
     state_ = State::Edit;
     emit stateChanged(state_);
     fire(events.afterEdit);
@@ -653,9 +765,10 @@ void Dataset::writeRow()
         const QString& n = d->names[c];
         if (!meta.isWritable(n) || d->excluded.contains(n))
             continue;
-        const bool changed = state_ == State::Insert ? d->assigned[size_t(c)]
-                                                     : d->assigned[size_t(c)] && !sameValue(d->edit[c], original[c]);
-        if (changed)
+        // An assigned column is written even when it equals the buffer: the buffer may be older
+        // than what another workstation stored since. A column nobody assigned is left alone.
+        const bool write = d->assigned[size_t(c)] || (state_ == State::Insert && d->drawn[size_t(c)]);
+        if (write)
             cols << n;
     }
 
@@ -750,19 +863,75 @@ void Dataset::post()
             }
         }
     }
-    writeRow();
+    // The row and what its after-post rule stores with it are one unit: when the rule fails,
+    // nothing of the row stays in the transaction for a later commit to make durable.
+    std::optional<fb::Savepoint> unit;
+    if (events.afterPost)
+        unit.emplace(tr_);
+    writeRow();  // a refused row stays in edit or insert mode
+    const bool inserted = state_ == State::Insert;
+    const Row before = d->rows[size_t(current_)];
     d->rows[size_t(current_)] = d->edit;
-    if (kind_ != Kind::Query)
-        readRowFromRefresh(current_);
     d->edit.clear();
+    const quint64 readsBefore = d->reads;
     d->assigned.clear();
+    d->drawn.clear();
     state_ = State::Browse;
-    if (d->model)
-        d->model->rowChanged(current_);
-    emit rowChanged(current_);
-    emit stateChanged(state_);
-    notifyDetails(true);
-    fire(events.afterPost);
+    try {
+        if (kind_ != Kind::Query)
+            readRowFromRefresh(current_);
+        if (d->model)
+            d->model->rowChanged(current_);
+        emit rowChanged(current_);
+        emit stateChanged(state_);
+        notifyDetails(true);
+        fire(events.afterPost);
+    } catch (...) {
+        if (unit && unit->isLive()) {
+            unit->rollback();
+            if (d->reads == readsBefore) {
+                undoStoredRow(inserted, before);
+            } else {
+                // the rule re-read us meanwhile: read again what the database has now
+                try {
+                    close();
+                    open();
+                } catch (...) {
+                }
+            }
+        }
+        throw;
+    }
+    if (unit)
+        unit->release();
+}
+
+void Dataset::undoStoredRow(bool inserted, const Row& before)
+{
+    // The database no longer has the row (or has it as it was): the buffer follows, in browse
+    // mode with nothing pending, and the details re-read.
+    try {
+        if (inserted) {
+            const int row = current_;
+            if (d->model)
+                d->model->aboutToRemove(row);
+            d->rows.erase(d->rows.begin() + row);
+            if (d->model)
+                d->model->didRemove();
+            emit rowRemoved(row);
+            current_ = d->rows.empty() ? -1 : qMin(row, int(d->rows.size()) - 1);
+            emit currentChanged(current_);
+        } else {
+            d->rows[size_t(current_)] = before;
+            if (d->model)
+                d->model->rowChanged(current_);
+            emit rowChanged(current_);
+        }
+        emit stateChanged(state_);
+        notifyDetails(true);
+    } catch (...) {
+        // the first error is the one the user needs to see
+    }
 }
 
 void Dataset::cancel()
@@ -805,6 +974,9 @@ void Dataset::remove()
         throw Error(QStringLiteral("%1: no row to delete").arg(name()));
     if (kind_ == Kind::Query)
         throw Error(QStringLiteral("%1: a query cannot be edited").arg(name()));
+    for (Dataset* detail : std::vector<Dataset*>(details_))
+        if (detail->isActive())
+            detail->checkBrowseMode();  // stored under this row before it goes
     fire(events.beforeDelete);
     fire(events.beforeScroll);
     if (!d->meta)

@@ -119,6 +119,11 @@ public:
     void open();
     void close();
     void reopen() { close(); open(); }
+    // Re-reads the result and stands on the row whose column holds value (the first row when
+    // none does); the details re-read once, for that row.
+    void reopenAt(const QString& column, const QVariant& value);
+    // How many times the dataset read its result from the database (for tuning and tests).
+    quint64 readCount() const;
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
@@ -193,6 +198,8 @@ private:
     void checkBrowseMode();          // posts a modified pending row, cancels an unmodified one
     void doScroll(int row);
     void masterChanged(bool always);
+    void masterLost();
+    void undoStoredRow(bool inserted, const QVector<QVariant>& before);
     void notifyDetails(bool always);
     void bindParams(fb::Statement& st) const;
     QVariant nextKey();

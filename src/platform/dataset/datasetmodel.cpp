@@ -49,8 +49,15 @@ bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 
 void DatasetModel::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid())
+    if (parent.isValid())
+        return;
+    // Called from inside the view's own code: an error must not unwind through it. The rows
+    // fetched so far stay; the dataset asks no more.
+    try {
         ds_->fetchMore(200);
+    } catch (const std::exception& e) {
+        qWarning("%s: fetching more rows failed: %s", qPrintable(ds_->name()), e.what());
+    }
 }
 
 void DatasetModel::rowChanged(int row)

@@ -107,6 +107,8 @@ public:
     void savepoint(const QString& name);
     void rollbackToSavepoint(const QString& name);
     void releaseSavepoint(const QString& name);
+    // Moves at every commit and rollback (retaining or not): savepoints taken before are gone.
+    quint64 generation() const;
 
     // One-shot helpers for simple statements. The SQL goes as is (no :NAME parameters), so
     // PSQL bodies with :variables work here.
@@ -119,6 +121,28 @@ public:
 private:
     Connection& connection_;
     std::unique_ptr<Impl> impl_;
+};
+
+// A savepoint for one scope of work inside a longer transaction. Leaving the scope without
+// release() rolls back to it (never throwing), so a step that fails half-way leaves nothing
+// behind for a later commit. Names are unique per transaction, so savepoints nest. A commit or
+// rollback of the whole transaction meanwhile ends it: what was committed stays committed.
+class Savepoint {
+public:
+    explicit Savepoint(Transaction& transaction);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void release();    // keeps the work (it joins the transaction)
+    void rollback();   // undoes the work since the savepoint
+    bool isLive() const;  // neither released, rolled back, nor ended by a commit or rollback
+
+private:
+    Transaction& tr_;
+    QString name_;
+    quint64 generation_ = 0;
+    bool done_ = false;
 };
 
 struct ColumnInfo {

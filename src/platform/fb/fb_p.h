@@ -87,6 +87,8 @@ struct Connection::Impl {
 struct Transaction::Impl {
     Connection::Impl* connection = nullptr;  // null once the Connection object is gone
     Firebird::ITransaction* handle = nullptr;
+    quint64 generation = 0;     // moves at every commit or rollback, retaining or not
+    int savepoints = 0;         // savepoints taken so far, for unique names
 
     void start();
     Firebird::ITransaction* requireActive();  // starts the transaction when needed

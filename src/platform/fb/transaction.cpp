@@ -51,6 +51,7 @@ void Transaction::Impl::commit()
         return;
     call([&](ThrowStatusWrapper* st) { handle->commit(st); });  // releases the handle
     handle = nullptr;
+    ++generation;
 }
 
 void Transaction::Impl::rollback()
@@ -58,6 +59,7 @@ void Transaction::Impl::rollback()
     if (!handle)
         return;
     ITransaction* h = std::exchange(handle, nullptr);
+    ++generation;
     try {
         call([&](ThrowStatusWrapper* st) { h->rollback(st); });
     } catch (...) {
@@ -113,14 +115,57 @@ void Transaction::rollback() { impl_->rollback(); }
 
 void Transaction::commitRetaining()
 {
-    if (impl_->handle)
+    if (impl_->handle) {
         call([&](ThrowStatusWrapper* st) { impl_->handle->commitRetaining(st); });
+        ++impl_->generation;
+    }
 }
 
 void Transaction::rollbackRetaining()
 {
-    if (impl_->handle)
+    if (impl_->handle) {
+        ++impl_->generation;
         call([&](ThrowStatusWrapper* st) { impl_->handle->rollbackRetaining(st); });
+    }
+}
+
+quint64 Transaction::generation() const
+{
+    return impl_->generation;
+}
+
+// ------------------------------------------------------------------ Savepoint
+
+Savepoint::Savepoint(Transaction& transaction)
+    : tr_(transaction), name_(QStringLiteral("SV_%1").arg(++transaction.impl()->savepoints))
+{
+    tr_.savepoint(name_);
+    generation_ = tr_.generation();
+}
+
+Savepoint::~Savepoint()
+{
+    if (isLive())
+        quietly([&] { tr_.rollbackToSavepoint(name_); });
+}
+
+bool Savepoint::isLive() const
+{
+    return !done_ && tr_.isActive() && tr_.generation() == generation_;
+}
+
+void Savepoint::release()
+{
+    if (isLive())
+        tr_.releaseSavepoint(name_);
+    done_ = true;
+}
+
+void Savepoint::rollback()
+{
+    if (isLive())
+        tr_.rollbackToSavepoint(name_);
+    done_ = true;
 }
 
 void Transaction::savepoint(const QString& name)
