@@ -7,6 +7,22 @@
 
 namespace sv::data {
 
+QString checkClosedText()
+{
+    return QStringLiteral("Adisyon Kapalı");
+}
+
+bool isCheckClosed(const fb::Error& error)
+{
+    constexpr qint64 isc_except = 335544517;  // a user exception raised by a rule
+    return error.hasCode(isc_except) && error.message().contains(QLatin1String("E_ADISYON_KAPALI"));
+}
+
+QString lineChangedText()
+{
+    return QStringLiteral("Bu satır başka bir terminalde değiştirildi.\rGüncel hali gösteriliyor.");
+}
+
 using ds::Dataset;
 using ds::Kind;
 using ds::KeyGeneration;
@@ -274,7 +290,7 @@ void Tdm::defineRules()
         ds.field("ADISYON_ID").setValue(Q_Adisyon->field("ADISYON_ID").value());
         ds.field("KAYIT_ID").setValue(2);
     };
-    Q_Stok_Hareket->events.afterPost = [this](Dataset&) { tableButtonRefresh(); };
+    Q_Stok_Hareket->events.afterPost = [this](Dataset&) { afterLineStored(); };
     Q_Stok_Hareket->events.afterOpen = [this, lineFormats](Dataset& ds) {
         qry_Sum->open();
         lineFormats(ds);
@@ -349,7 +365,7 @@ void Tdm::defineRules()
 
 // After a check line is stored: paint the table's button, keep the table's total, record the
 // change counter as our own, and commit unless a multi-step edit holds commits.
-void Tdm::tableButtonRefresh()
+void Tdm::afterLineStored()
 {
     const QVariant sn = Q_Stok_Hareket->field("SN").value();
     // The table's total first: when it is refused (another workstation holds the table row),
@@ -441,6 +457,16 @@ void Tdm::connectMain(const QString& connectionString)
     disconnectMain();
     IBDatabase1.open(connectionString, credentials_);
     IBTransaction1.start();
+    // Fold the partial sums of finished connections. It never waits: rows another workstation
+    // holds are left for a later fold, and a failure is housekeeping lost, not a login refused.
+    try {
+        fb::Savepoint fold(IBTransaction1);
+        IBTransaction1.execute(QStringLiteral("EXECUTE PROCEDURE P_SAYAC_TOPLA"));
+        fold.release();
+        IBTransaction1.commitRetaining();
+    } catch (const fb::Error& e) {
+        qWarning("folding the change counter failed: %s", qPrintable(e.message()));
+    }
 }
 
 }  // namespace sv::data

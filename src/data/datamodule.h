@@ -15,6 +15,20 @@
 
 namespace sv::data {
 
+// The refusal of a change to a check that is no longer open (closed or cancelled elsewhere).
+QString checkClosedText();
+// Whether a database error is that refusal (the line rules of the database raise it).
+bool isCheckClosed(const fb::Error& error);
+// The refusal of a change to a line another workstation changed since it was read.
+QString lineChangedText();
+
+// A change refused because another workstation changed the rows first. Nothing was written,
+// what the user sees was re-read, and the message tells them.
+class Refused : public fb::Error {
+public:
+    explicit Refused(const QString& message) : fb::Error(message) {}
+};
+
 // What the rules need from the user interface; headless defaults do nothing.
 struct Hooks {
     // Paint a table's button: Windows colour value and caption (the panel knows its buttons).
@@ -88,6 +102,11 @@ public:
     // Other workstations' part of the change counter, read now.
     qint64 readForeignChanges();
 
+    // What follows a stored line of the current check (the rule after a post of Q_Stok_Hareket):
+    // the table's total and button, the change counter taken as our own, and the commit unless
+    // commits are held. Operations that change a line with their own statement call it too.
+    void afterLineStored();
+
 signals:
     void tick();
 
@@ -99,7 +118,6 @@ private:
     ds::Dataset* make(const QString& name, ds::Kind kind, fb::Transaction& tr, const QString& sql);
     void defineMain();
     void defineRules();
-    void tableButtonRefresh();
 };
 
 }  // namespace sv::data

@@ -2,14 +2,15 @@
 
 #include "platform/report/reporterror.h"
 #include "platform/text/amount.h"
+#include "platform/text/numbermask.h"
 
 #include <QDateTime>
+
+#include <cmath>
 
 namespace sv::settlement {
 
 namespace {
-
-const QString kSavepoint = QStringLiteral("SV_NAKIT_KAPAT");
 
 // Re-reads the selected table and, through it, its check, lines and sums.
 void rereadTable(data::Tdm& dm)
@@ -73,7 +74,8 @@ QStringList openRegisterList(data::WorkQueries& work)
 {
     ds::Dataset& q = work[7];
     q.close();
-    q.setSql(QStringLiteral("SELECT * FROM T_KASA ORDER BY KASA_ID "));
+    // names only: a register's balance adds up its whole history
+    q.setSql(QStringLiteral("SELECT KASA_ID, KASA_ADI FROM T_KASA ORDER BY KASA_ID "));
     q.open();
     QStringList names;
     for (q.first(); !q.eof(); q.next())
@@ -93,14 +95,46 @@ int registerByName(data::WorkQueries& work, const QString& name)
 
 QString checkClosedMessage()
 {
-    return QStringLiteral("Adisyon Kapalı");
+    return data::checkClosedText();
+}
+
+namespace {
+
+struct LineSums {
+    QVariant tutar, iskonto, araTutar;
+};
+
+// The check's valid lines, summed as the database has them inside the closing unit.
+LineSums lineSums(fb::Transaction& tr, int adisyonId)
+{
+    fb::Statement st(tr, QStringLiteral("SELECT SUM(TUTAR), SUM(ISKONTO_TUTAR), SUM(ARA_TUTAR) FROM T_STOK_HAREKET "
+                                        "WHERE ADISYON_ID = :D_ADISYON_ID AND IPTAL_ID = 1"));
+    st.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    st.open();
+    LineSums sums;
+    if (st.fetch())
+        sums = {st.value(0), st.value(1), st.value(2)};
+    st.close();
+    return sums;
+}
+
+double amountOf(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+}  // namespace
+
+QString dueChangedMessage(double due)
+{
+    return QStringLiteral("Adisyon başka bir terminalde değişti.\rYeni tutar: %1")
+        .arg(text::formatNumber(due, QStringLiteral("###,###,##0.00")));
 }
 
 CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId)
 {
     CashCloseResult result;
     ds::Dataset& check = *dm.Q_Adisyon;
-    ds::Dataset& sums = *dm.qry_Sum;
     if (!check.isActive() || check.isEmpty() || check.field("ADISYON_ID").isNull()) {
         result.outcome = CashCloseResult::Outcome::NotOpen;
         rereadTable(dm);
@@ -112,33 +146,46 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
     const QDateTime when = dm.ayar("ADISYON_KAPANIS_TARIH") == QLatin1String("True")
                                ? QDateTime::currentDateTime()
                                : check.field("TARIH").asDateTime();
-    // A check without live lines has empty sums: its amounts stay empty and it books 0.
-    const QVariant tutar = sums.field("T_TUTAR").value();
-    const QVariant iskonto = sums.field("T_ISK").value();
-    const QVariant araTutar = sums.field("T_ARA_TUTAR").value();
-    result.amount = araTutar.isNull() ? 0.0 : araTutar.toDouble();
+    // what the cashier was shown
+    const double shown = amountOf(dm.qry_Sum->field("T_ARA_TUTAR").value());
 
     fb::Transaction& tr = dm.IBTransaction1;
-    tr.savepoint(kSavepoint);
-    try {
-        // Only a check that is still open: another workstation may have closed or cancelled it.
-        fb::Statement close(tr, QStringLiteral(
-            "UPDATE T_ADISYON SET TARIH_2 = :D_TARIH_2, ACIK_KAPALI = 1, TUTAR = :D_TUTAR, "
-            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, K_TUTAR = :D_ARA_TUTAR, TAHSILAT_ID = 1 "
-            "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 AND TURU_ID = 1"));
-        close.setParameter(QStringLiteral("D_TARIH_2"), when.isValid() ? QVariant(when) : QVariant());
-        close.setParameter(QStringLiteral("D_TUTAR"), tutar);
-        close.setParameter(QStringLiteral("D_ISKONTO"), iskonto);
-        close.setParameter(QStringLiteral("D_ARA_TUTAR"), araTutar);
-        close.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
-        if (close.execute() != 1) {
-            tr.rollbackToSavepoint(kSavepoint);
-            tr.releaseSavepoint(kSavepoint);
+    {
+        data::UnitOfWork unit(tr);
+        // Only a check that is still open; holding its row keeps other workstations' lines
+        // off it until this unit ends, so the sums read next are the sums closed.
+        fb::Statement hold(tr, QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI "
+                                              "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 "
+                                              "AND TURU_ID = 1"));
+        hold.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
+        if (hold.execute() != 1) {
+            unit.rollback();
             result.outcome = CashCloseResult::Outcome::NotOpen;
             rereadTable(dm);
             repaintTable(dm);
             return result;
         }
+        const LineSums sums = lineSums(tr, result.adisyonId);
+        result.amount = amountOf(sums.araTutar);
+        if (std::abs(result.amount - shown) > 0.005) {
+            // A line was added, changed or cancelled elsewhere since the window opened: the
+            // cashier settles the new due, not the old one.
+            unit.rollback();
+            result.outcome = CashCloseResult::Outcome::DueChanged;
+            rereadTable(dm);
+            repaintTable(dm);
+            return result;
+        }
+        fb::Statement close(tr, QStringLiteral(
+            "UPDATE T_ADISYON SET TARIH_2 = :D_TARIH_2, ACIK_KAPALI = 1, TUTAR = :D_TUTAR, "
+            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, K_TUTAR = :D_ARA_TUTAR, TAHSILAT_ID = 1 "
+            "WHERE ADISYON_ID = :D_ADISYON_ID"));
+        close.setParameter(QStringLiteral("D_TARIH_2"), when.isValid() ? QVariant(when) : QVariant());
+        close.setParameter(QStringLiteral("D_TUTAR"), sums.tutar);
+        close.setParameter(QStringLiteral("D_ISKONTO"), sums.iskonto);
+        close.setParameter(QStringLiteral("D_ARA_TUTAR"), sums.araTutar);
+        close.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
+        close.execute();
         ds::Dataset& insert = work[6];
         insert.close();
         insert.setSql(QStringLiteral(
@@ -151,15 +198,7 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
         insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
         insert.setParam(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
         insert.execSql();
-        tr.releaseSavepoint(kSavepoint);
-        dm.commitMain();
-    } catch (...) {
-        try {
-            tr.rollbackToSavepoint(kSavepoint);
-            tr.releaseSavepoint(kSavepoint);
-        } catch (...) {
-        }
-        throw;
+        unit.commit();
     }
 
     // The close is durable from here on; what follows can fail without undoing it.

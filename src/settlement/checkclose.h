@@ -27,6 +27,8 @@ struct CashCloseResult {
     enum class Outcome {
         Closed,   // the check is closed and its movement booked, both committed
         NotOpen,  // the check was no longer open in the database: nothing written, data re-read
+        DueChanged,  // its lines changed since the cashier saw the due: nothing written, the
+                     // check re-read; amount is the new due
     };
     Outcome outcome = Outcome::Closed;
     int adisyonId = 0;
@@ -40,12 +42,16 @@ struct CashCloseResult {
 // Closes the check Q_Adisyon stands on (the selected table's open main check) in cash and books
 // its amount due as an income movement of register kasaId. The check's totals, its state and the
 // movement are written in one unit: both are committed, or on an error neither is and the error
-// is thrown (fb::Error). Only a check still open and valid in the database is closed. After the
+// is thrown (fb::Error). Only a check still open and valid in the database is closed, and only
+// for the due the cashier was shown (qry_Sum): the sums are read from its valid lines inside the
+// unit, and when another workstation changed them meanwhile nothing is booked. After the
 // commit: the settings row is saved when it was edited, the receipt printed when NAKIT_FIS_FT
 // is "True", the table's button painted free and the sales datasets re-read.
 CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId);
 
 // The text shown to the user when a check was closed meanwhile.
 QString checkClosedMessage();
+// The text shown when the check's due changed under the cashier.
+QString dueChangedMessage(double due);
 
 }  // namespace sv::settlement

@@ -183,6 +183,13 @@ void TF_ParaUzeri::btn_TamamClick()
         reject();
         return;
     }
+    if (result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged) {
+        // the due shown above is the new one now; the cashier settles that
+        prompter().message(sv::settlement::dueChangedMessage(result.amount), QStringLiteral("hata"),
+                           sv::ui::MessageIcon::Warning);
+        moneyChanged(edt_Money->text());
+        return;
+    }
     // The check is closed; what failed afterwards (the receipt, most often) is told, not undone.
     for (const QString& problem : result.problems)
         prompter().error(problem);

@@ -61,33 +61,6 @@ std::set<int> printedLines(const report::ReportTemplate& tmpl, const report::Rep
     return rows;
 }
 
-// One unit of work on the main transaction: committed at the end, rolled back to where it
-// started when anything fails.
-class Unit {
-public:
-    explicit Unit(fb::Transaction& tr) : tr_(tr) { tr_.savepoint(kName); }
-    ~Unit()
-    {
-        if (!done_) {
-            try {
-                tr_.rollbackToSavepoint(kName);
-            } catch (...) {
-            }
-        }
-    }
-    void commit()
-    {
-        tr_.releaseSavepoint(kName);
-        tr_.commitRetaining();
-        done_ = true;
-    }
-
-private:
-    static inline const QString kName = QStringLiteral("SV_MUTFAK_FISI");
-    fb::Transaction& tr_;
-    bool done_ = false;
-};
-
 }  // namespace
 
 ReceiptTemplate receiptTemplate(Receipt receipt)
@@ -119,34 +92,55 @@ void printReceipt(data::Tdm& dm, Receipt receipt)
 int printKitchenTicket(data::Tdm& dm)
 {
     const ReceiptTemplate t = receiptTemplate(Receipt::Mutfak);
-    bindReceipt(dm, Receipt::Mutfak);
-    const report::ReportData data = dm.Report.data();  // all lines fetched, as the ticket sees them
     const report::ReportTemplate tmpl = report::ReportTemplate::load(dm.Report.templatePath(t.name));
-
-    // What this ticket prints, with the quantity it prints it at.
     ds::Dataset& lines = *dm.Q_Stok_Hareket;
-    const int cSn = lines.fieldIndex(QStringLiteral("SN")), cMiktar = lines.fieldIndex(QStringLiteral("MIKTAR"));
-    std::vector<std::pair<QVariant, QVariant>> printed;  // SN, MIKTAR
-    for (int row : printedLines(tmpl, data))
-        printed.emplace_back(lines.value(row, cSn), lines.value(row, cMiktar));
-
-    dm.Report.print(t.name, t.printer);  // throws: nothing is marked
-
     const QVariant current = lines.field(QStringLiteral("SN")).value();
-    {
-        Unit unit(dm.IBTransaction1);
-        fb::Statement mark(dm.IBTransaction1,
-                           QStringLiteral("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = :D_MIKTAR WHERE SN = :D_SN"));
-        for (const auto& [sn, miktar] : printed) {
-            mark.setParameter(QStringLiteral("D_MIKTAR"), miktar);
-            mark.setParameter(QStringLiteral("D_SN"), sn);
-            mark.execute();
+    const int cSn = lines.fieldIndex(QStringLiteral("SN"));
+
+    // Claim first, print what was claimed, keep the claim only when the print went out: two
+    // workstations never send the same unit, and a failed print sends nothing.
+    data::UnitOfWork unit(dm.IBTransaction1);
+    fb::Statement claim(dm.IBTransaction1,
+                        QStringLiteral("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = MIKTAR WHERE SN = :D_SN AND IPTAL_ID = 1 "
+                                       "AND MIKTAR IS NOT DISTINCT FROM :D_MIKTAR "
+                                       "AND YAZDIR_CIKAN IS NOT DISTINCT FROM :D_CIKAN"));
+    int claimed = 0;
+    for (int attempt = 1;; ++attempt) {
+        // what is still to send, as the database has it now
+        lines.reopen();
+        bindReceipt(dm, Receipt::Mutfak);
+        const report::ReportData data = dm.Report.data();  // all lines fetched, as the ticket sees them
+        const int cMiktar = lines.fieldIndex(QStringLiteral("MIKTAR"));
+        const int cCikan = lines.fieldIndex(QStringLiteral("YAZDIR_CIKAN"));
+        fb::Savepoint round(dm.IBTransaction1);
+        claimed = 0;
+        bool moved = false;
+        for (int row : printedLines(tmpl, data)) {
+            claim.setParameter(QStringLiteral("D_SN"), lines.value(row, cSn));
+            claim.setParameter(QStringLiteral("D_MIKTAR"), lines.value(row, cMiktar));
+            claim.setParameter(QStringLiteral("D_CIKAN"), lines.value(row, cCikan));
+            if (claim.execute() != 1) {
+                moved = true;  // changed since we read it: read again
+                break;
+            }
+            ++claimed;
         }
-        unit.commit();
+        if (!moved) {
+            round.release();
+            break;
+        }
+        round.rollback();
+        if (attempt == 3)
+            throw data::Refused(data::lineChangedText());
     }
+
+    dm.Report.print(t.name, t.printer);  // throws: the claim is undone with the unit
+    unit.commit();
+
     lines.reopen();  // the database's new YAZDIR_KALAN
-    lines.locate(QStringLiteral("SN"), current);
-    return int(printed.size());
+    if (!current.isNull())
+        lines.locate(QStringLiteral("SN"), current);
+    return claimed;
 }
 
 }  // namespace sv::tables

@@ -25,11 +25,14 @@ void bindReceipt(data::Tdm& dm, Receipt receipt);
 // A missing template or unknown printer throws report::ReportError.
 void printReceipt(data::Tdm& dm, Receipt receipt);
 
-// Prints the kitchen ticket on YAZICI_2, then marks what it printed as sent: each line the
-// template printed gets YAZDIR_CIKAN := the MIKTAR it was printed with, by its SN, in one
-// transaction committed after the print. A failed print throws report::ReportError and marks
-// nothing. Lines the ticket did not print — cancelled lines, lines another terminal added or
-// raised meanwhile — stay to be sent. The lines are re-read afterwards. Returns the lines marked.
+// Prints the kitchen ticket on YAZICI_2: what is still to be sent of the selected check, as the
+// database has it now. Those units are claimed first (YAZDIR_CIKAN := the MIKTAR read, only
+// where the line is still as read), the ticket prints exactly what was claimed, and the claim
+// is committed after the print: two workstations never send the same unit, a mark never moves
+// back, and a failed print (report::ReportError) marks nothing. A line changing under the claim
+// is read again; when that keeps happening data::Refused is thrown. A line another
+// workstation is claiming at that moment refuses with its lock conflict. The lines are re-read
+// afterwards. Returns the lines sent.
 int printKitchenTicket(data::Tdm& dm);
 
 }  // namespace sv::tables

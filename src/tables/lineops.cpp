@@ -19,6 +19,53 @@ void post(ds::Dataset& ds)
     }
 }
 
+// The selected table's check and lines as the database has them, on the same line if it is
+// still there.
+void rereadLines(data::Tdm& dm)
+{
+    const QVariant sn = dm.Q_Stok_Hareket->field("SN").value();
+    dm.Q_Masa->refreshCurrent();
+    if (!sn.isNull())
+        dm.Q_Stok_Hareket->locate(QStringLiteral("SN"), sn);
+}
+
+// Runs a change of the current check as one unit. When it fails nothing of it stays, the
+// check is re-read, and a refusal by the database's line rule reads as the panel's message.
+template <class Fn>
+auto lineUnit(data::Tdm& dm, Fn fn)
+{
+    data::UnitOfWork unit(dm.IBTransaction1);
+    try {
+        auto result = fn();
+        unit.commit();
+        return result;
+    } catch (const fb::Error& e) {
+        if (!unit.isOutermost())
+            throw;
+        unit.rollback();
+        const bool closed = data::isCheckClosed(e);
+        try {
+            rereadLines(dm);
+        } catch (...) {
+        }
+        if (closed)
+            throw data::Refused(data::checkClosedText());
+        throw;
+    }
+}
+
+// Holds the current check's row for this unit, refusing when it is no longer open: a change of
+// its lines and a close on another workstation never cross.
+void holdOpenCheck(data::Tdm& dm)
+{
+    fb::Statement st(dm.IBTransaction1,
+                     QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI "
+                                    "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
+    st.setParameter(QStringLiteral("D_ADISYON_ID"), dm.Q_Stok_Hareket->field("ADISYON_ID").value());
+    if (st.execute() == 0)
+        throw data::Refused(data::checkClosedText());
+}
+
 template <class Change>
 bool changeLine(data::Tdm& dm, Change change)
 {
@@ -34,6 +81,32 @@ bool changeLine(data::Tdm& dm, Change change)
     }
     post(line);
     return true;
+}
+
+enum class Step { Done, Gone };
+
+// A relative change of the stored quantity: two workstations adding one each to 3 give 5.
+Step stepQuantity(data::Tdm& dm, double delta)
+{
+    return lineUnit(dm, [&] {
+        ds::Dataset& line = *dm.Q_Stok_Hareket;
+        fb::Statement st(dm.IBTransaction1,
+                         delta < 0 ? QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR + :D_FARK, TARIH = :D_TARIH "
+                                                    "WHERE SN = :D_SN AND IPTAL_ID = 1")
+                                   : QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR + :D_FARK "
+                                                    "WHERE SN = :D_SN AND IPTAL_ID = 1"));
+        st.setParameter(QStringLiteral("D_FARK"), delta);
+        if (delta < 0)
+            st.setParameter(QStringLiteral("D_TARIH"), QDateTime::currentDateTime());
+        st.setParameter(QStringLiteral("D_SN"), line.field("SN").value());
+        if (st.execute() == 0) {
+            rereadLines(dm);  // cancelled elsewhere
+            return Step::Gone;
+        }
+        line.refreshCurrent();  // the stored quantity and amounts; the sums follow
+        dm.afterLineStored();
+        return Step::Done;
+    });
 }
 
 void paintSelectedTable(data::Tdm& dm)
@@ -55,22 +128,45 @@ bool hasCurrentLine(data::Tdm& dm)
 
 bool setQuantity(data::Tdm& dm, double quantity)
 {
-    return changeLine(dm, [&](ds::Dataset& line) { line.field("MIKTAR").setValue(quantity); });
+    if (!hasCurrentLine(dm))
+        return false;
+    return lineUnit(dm, [&] {
+        ds::Dataset& line = *dm.Q_Stok_Hareket;
+        fb::Statement st(dm.IBTransaction1,
+                         QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = :D_MIKTAR "
+                                        "WHERE SN = :D_SN AND IPTAL_ID = 1 AND HABERLESME_ID = :D_SEEN"));
+        st.setParameter(QStringLiteral("D_MIKTAR"), quantity);
+        st.setParameter(QStringLiteral("D_SN"), line.field("SN").value());
+        st.setParameter(QStringLiteral("D_SEEN"), line.field("HABERLESME_ID").value());
+        if (st.execute() == 0)
+            throw data::Refused(data::lineChangedText());  // re-read by the unit
+        line.refreshCurrent();
+        dm.afterLineStored();
+        return true;
+    });
 }
 
 bool addOne(data::Tdm& dm)
 {
-    return changeLine(dm, [](ds::Dataset& line) {
-        line.field("MIKTAR").setValue(line.field("MIKTAR").asFloat() + 1);
-    });
+    if (!hasCurrentLine(dm))
+        return false;
+    if (stepQuantity(dm, +1) == Step::Gone)
+        throw data::Refused(data::lineChangedText());
+    return true;
 }
 
 bool takeOne(data::Tdm& dm)
 {
-    return changeLine(dm, [](ds::Dataset& line) {
-        line.field("TARIH").setValue(QDateTime::currentDateTime());
-        line.field("MIKTAR").setValue(line.field("MIKTAR").asFloat() - 1);
-    });
+    if (!hasCurrentLine(dm))
+        return false;
+    if (stepQuantity(dm, -1) == Step::Gone)
+        throw data::Refused(data::lineChangedText());
+    return true;
+}
+
+bool raiseCurrentLine(data::Tdm& dm)
+{
+    return hasCurrentLine(dm) && stepQuantity(dm, +1) == Step::Done;
 }
 
 std::optional<double> padQuantity(const QString& typed)
@@ -104,15 +200,20 @@ bool setKitchenRemark(data::Tdm& dm, const QString& remark)
 
 bool cancelLine(data::Tdm& dm)
 {
+    if (!hasCurrentLine(dm))
+        return false;
     const QVariant user = dm.Q_Kullanici->field("KULLANICI_ADI").value();
     const QVariant table = dm.Q_Masa->field("MASA_ID").value();
-    const bool done = changeLine(dm, [&](ds::Dataset& line) {
+    const bool done = lineUnit(dm, [&] {
+        holdOpenCheck(dm);  // a line leaves only a check that is still open
+        return changeLine(dm, [&](ds::Dataset& line) {
         line.field("IPTAL_ID").setValue(2);
         line.field("ACIK_KAPALI").setValue(1);
         line.field("MASA_ID").setValue(table);
         line.field("I_KULLANICI").setValue(user);
         line.field("E_KULLANICI").setValue(user);
         line.field("TARIH").setValue(QDateTime::currentDateTime());
+        });
     });
     if (done)
         dm.Q_Stok_Hareket->reopen();  // the lines show valid ones only

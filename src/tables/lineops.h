@@ -19,12 +19,20 @@ constexpr int kMutfakAciklamaSize = 120;
 // when the check has no line.
 bool hasCurrentLine(data::Tdm& dm);
 
-// MIKTAR := quantity (the "2" … "8" buttons and the quantity pad).
+// Changes of a line are checked against the database, where another workstation may have
+// changed it since it was read: when the line's check was closed or cancelled meanwhile, or
+// the line itself changed, nothing is written, the check is re-read and data::Refused says why.
+
+// MIKTAR := quantity (the "2" … "8" buttons and the quantity pad): written only if the line is
+// as it was read (its change stamp HABERLESME_ID is unchanged).
 bool setQuantity(data::Tdm& dm, double quantity);
-// MIKTAR := MIKTAR + 1.
+// MIKTAR := MIKTAR + 1 on the stored line, whatever another workstation added meanwhile.
 bool addOne(data::Tdm& dm);
-// TARIH := now; MIKTAR := MIKTAR - 1 (no lower limit).
+// TARIH := now; MIKTAR := MIKTAR - 1 on the stored line (no lower limit).
 bool takeOne(data::Tdm& dm);
+// The stored quantity of the current line raised by one (grouping an added product onto its
+// line); false, with the lines re-read, when the line is no longer valid in the database.
+bool raiseCurrentLine(data::Tdm& dm);
 
 // The quantity the pad's box stands for: an empty box is 1; the box read with the workstation's
 // decimal separator; nothing when it is no number.

@@ -1,5 +1,6 @@
 #include "orderentry.h"
 
+#include "lineops.h"
 #include "platform/text/turkishcase.h"
 
 #include <QDateTime>
@@ -8,17 +9,34 @@ namespace sv::tables {
 
 namespace {
 
-int countOpenChecks(data::Tdm& dm, data::WorkQueries& work)
+struct OpenChecks {
+    int count = 0;
+    QVariant id;  // the newest of them
+};
+
+// The table's running main checks as the database has them now.
+OpenChecks openChecks(data::WorkQueries& work, const QVariant& masaId)
 {
     ds::Dataset& q = work[3];
     q.close();
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS I_NUM FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID AND ACIK_KAPALI = 2 "
-                            "AND IPTAL_ID = 1 AND TURU_ID = 1"));
-    q.setParam(QStringLiteral("D_MASA_ID"), dm.Q_Masa->field("MASA_ID").value());
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS I_NUM, MAX(ADISYON_ID) AS I_ID FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID "
+                            "AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 AND TURU_ID = 1"));
+    q.setParam(QStringLiteral("D_MASA_ID"), masaId);
     q.open();
-    const int n = q.field("I_NUM").asInteger();
+    const OpenChecks open{q.field("I_NUM").asInteger(), q.field("I_ID").value()};
     q.close();
-    return n;
+    return open;
+}
+
+// Holds the table's row for this unit: a second workstation opening a check on the same free
+// table at the same moment is refused (and told) instead of opening a second check.
+void holdTable(data::Tdm& dm, const QVariant& masaId)
+{
+    fb::Statement st(dm.IBTransaction1, QStringLiteral("SELECT MASA_ID FROM T_MASA WHERE MASA_ID = :D_MASA_ID WITH LOCK"));
+    st.setParameter(QStringLiteral("D_MASA_ID"), masaId);
+    st.open();
+    while (st.fetch()) {
+    }
 }
 
 // Our view of the table's check must be the database's before a line goes onto it.
@@ -70,39 +88,54 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, Add
     }
     if (!dm.Q_Masa->isActive() || dm.Q_Masa->isEmpty())
         throw fb::Error(QStringLiteral("Masa seçilmemiş"));
+    const QVariant masaId = dm.Q_Masa->field("MASA_ID").value();
 
-    const int open = countOpenChecks(dm, work);
-    if (open > 1) {
-        result.outcome = AddResult::Outcome::SeveralChecks;
-        return result;
-    }
-    if (open == 1 && dm.Q_Adisyon->isEmpty())
-        rereadCheck(dm);  // opened by another terminal since we last read
-    if (open == 0 && !dm.Q_Adisyon->isEmpty())
-        rereadCheck(dm);  // closed elsewhere: our row is stale
+    // The check is read in the unit that stores the line: the line goes onto the check the
+    // database has open now, never onto a copy another workstation may have closed since.
+    data::UnitOfWork unit(dm.IBTransaction1);
+    try {
+        OpenChecks open = openChecks(work, masaId);
+        if (open.count == 0) {
+            holdTable(dm, masaId);
+            open = openChecks(work, masaId);  // one may have been committed just before we held the table
+        }
+        if (open.count > 1) {
+            result.outcome = AddResult::Outcome::SeveralChecks;
+            return result;
+        }
+        const QVariant ours = dm.Q_Adisyon->isEmpty() ? QVariant() : dm.Q_Adisyon->field("ADISYON_ID").value();
+        if (open.count == 1 ? ours.isNull() || ours.toInt() != open.id.toInt() : !ours.isNull())
+            rereadCheck(dm);  // opened, closed or replaced by another terminal since we last read
 
-    if (open == 0) {
-        dm.Q_Adisyon->append();
-        dm.Q_Adisyon->post();
-        dm.Q_Masa->refreshCurrent();
-        dm.Q_Masa->edit();
-        dm.Q_Masa->field("ACILIS_TARIHI").setValue(QDateTime::currentDateTime());
-        dm.Q_Masa->post();
-        result.openedCheck = true;
-        newLine(dm, stokId, result);
-        return result;
+        if (open.count == 0) {
+            dm.Q_Adisyon->append();
+            postOrCancel(*dm.Q_Adisyon);
+            dm.Q_Masa->refreshCurrent();
+            dm.Q_Masa->edit();
+            dm.Q_Masa->field("ACILIS_TARIHI").setValue(QDateTime::currentDateTime());
+            postOrCancel(*dm.Q_Masa);
+            result.openedCheck = true;
+            newLine(dm, stokId, result);
+        } else if (dm.Q_Adisyon->isEmpty() || dm.Q_Adisyon->field("ADISYON_ID").value().toInt() != open.id.toInt()) {
+            throw fb::Error(data::checkClosedText());
+        } else if (dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) &&
+                   raiseCurrentLine(dm)) {
+            result.outcome = AddResult::Outcome::Raised;
+        } else {
+            newLine(dm, stokId, result);
+        }
+        unit.commit();
+    } catch (...) {
+        // Nothing of it was stored: show what the database has.
+        if (unit.isOutermost()) {
+            unit.rollback();
+            try {
+                rereadCheck(dm);
+            } catch (...) {
+            }
+        }
+        throw;
     }
-    if (dm.Q_Adisyon->isEmpty())
-        throw fb::Error(QStringLiteral("Adisyon Kapalı"));
-
-    if (dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") && dm.Q_Stok_Hareket->locate("STOK_ID", stokId)) {
-        dm.Q_Stok_Hareket->edit();
-        dm.Q_Stok_Hareket->field("MIKTAR").setValue(dm.Q_Stok_Hareket->field("MIKTAR").asFloat() + 1);
-        dm.Q_Stok_Hareket->post();
-        result.outcome = AddResult::Outcome::Raised;
-        return result;
-    }
-    newLine(dm, stokId, result);
     return result;
 }
 

@@ -424,6 +424,17 @@ private slots:
         }
         s.reset();
         s = std::make_unique<Session>(db);  // a new connection folds the finished ones
+        {
+            // a row another transaction holds is left for a later fold, without waiting for it
+            Session holder(db);
+            holder.exec("UPDATE T_STOK_MIKTAR SET GIREN = GIREN WHERE STOK_ID = 1");
+            s->exec("EXECUTE PROCEDURE P_SAYAC_TOPLA");
+            QCOMPARE(s->integer("SELECT COUNT(*) FROM T_HABERLESME_SAYAC WHERE ATT_ID <> 0"), 0);
+            QVERIFY(s->integer("SELECT COUNT(*) FROM T_STOK_MIKTAR WHERE STOK_ID = 1") > 1);
+            QCOMPARE(counter(), lineSum());
+            QCOMPARE(s->number("SELECT CIKAN FROM T_STOK WHERE STOK_ID = 1"), 3.0);
+        }
+        s->exec("EXECUTE PROCEDURE P_SAYAC_TOPLA");
         QCOMPARE(s->integer("SELECT COUNT(*) FROM T_HABERLESME_SAYAC WHERE ATT_ID <> 0"), 0);
         QCOMPARE(counter(), lineSum());
         QCOMPARE(s->number("SELECT CIKAN FROM T_STOK WHERE STOK_ID = 1"), 3.0);

@@ -143,17 +143,24 @@ private slots:
         QCOMPARE(marks(), mark(tea, 3, 0) + " " + mark(kebab, 1, 0));
     }
 
-    // Only what was printed is marked: a cancelled line is not, nor what another terminal adds
-    // or raises between the print and the marking.
+    // Only what the ticket claimed and printed is marked: a cancelled line is not. While the
+    // ticket prints, another terminal cannot raise a line being sent (it is refused and tries
+    // again after), and what it adds meanwhile waits for the next ticket: no unit goes twice.
     void onlyWhatWasPrintedIsMarked()
     {
         dm().Q_Stok_Hareket->locate("SN", kebab);
         tables::cancelLine(dm());
         test::Workstation other(w->mainDb());
         int added = 0;
+        bool raiseRefused = false;
+        const QString raiseTea = QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR + 1 WHERE SN = %1").arg(tea);
         sink->whilePrinting = [&] {
             const int check = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
-            other->IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = 2 WHERE SN = %1").arg(tea));
+            try {
+                other->IBTransaction1.execute(raiseTea);
+            } catch (const fb::Error& e) {
+                raiseRefused = e.isLockConflict();
+            }
             other->IBTransaction1.execute(QStringLiteral("INSERT INTO T_STOK_HAREKET (ADISYON_ID, STOK_ID, KAYIT_ID) "
                                                          "SELECT %1, STOK_ID, 2 FROM T_STOK WHERE STOK_ADI = 'AYRAN'")
                                               .arg(check));
@@ -161,9 +168,45 @@ private slots:
             other->commitMain();
         };
         QCOMPARE(tables::printKitchenTicket(dm()), 1);
+        QVERIFY(raiseRefused);
         QVERIFY(!sink->jobs[0].text.contains("ADANA"));
-        QCOMPARE(marks(), mark(tea, 1, 1) + " " + mark(kebab, {}, 1) + " " + mark(added, {}, 1));
+        QCOMPARE(marks(), mark(tea, 1, 0) + " " + mark(kebab, {}, 1) + " " + mark(added, {}, 1));
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 2);  // the lines are read again
+
+        sink->whilePrinting = nullptr;
+        other->IBTransaction1.execute(raiseTea);  // the waiter tries again
+        other->commitMain();
+        QCOMPARE(tables::printKitchenTicket(dm()), 2);
+        QVERIFY2(sink->jobs[1].text.contains("1 | x | ÇAY"), qPrintable(sink->jobs[1].text));
+        QCOMPARE(marks(), mark(tea, 2, 0) + " " + mark(kebab, {}, 1) + " " + mark(added, 1, 0));
+    }
+
+    // Two workstations printing the same check's ticket never send a unit twice: the one that
+    // comes second while the first is printing is refused, and after it finds nothing to send.
+    void twoTerminalsNeverSendAUnitTwice()
+    {
+        test::Workstation other(w->mainDb());
+        data::WorkQueries otherWork(other.dm());
+        other.setAyar("KULLANICI_ADI", "admin");
+        other.setAyar("YAZICI_2", "MUTFAK");
+        QDir().mkpath(other.folder() + "/rapor");
+        QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/mutfakfisi.xml"), other.folder() + "/rapor/mutfakfisi.xml"));
+        data::Tdegiskenler(other.dm(), otherWork).SatisTablolariAc();
+        QVERIFY(other->Q_Masa->locate("MASA_ID", 2));
+        bool secondRefused = false, first = true;
+        sink->whilePrinting = [&] {
+            if (!std::exchange(first, false))
+                return;
+            try {
+                tables::printKitchenTicket(other.dm());
+            } catch (const fb::Error& e) {
+                secondRefused = e.isLockConflict();
+            }
+        };
+        QCOMPARE(tables::printKitchenTicket(dm()), 2);
+        QVERIFY(secondRefused);
+        QCOMPARE(tables::printKitchenTicket(other.dm()), 0);
+        QCOMPARE(marks(), mark(tea, 1, 0) + " " + mark(kebab, 1, 0));
     }
 
     void failedPrintMarksNothing()

@@ -452,6 +452,9 @@ CREATE TABLE T_KULLANICI_HAREKET (
 );
 CREATE INDEX IX_KULLANICI_HAREKET_KULLANICI ON T_KULLANICI_HAREKET (KULLANICI_ID);
 
+/* ---------------------------------------------------------------- exceptions */
+CREATE EXCEPTION E_ADISYON_KAPALI 'Adisyon Kapalı';
+
 /* ---------------------------------------------------------------- views */
 /* The change counter: TT equals SUM(HABERLESME_ID) over T_STOK_HAREKET (NULL when it has no
    rows) without reading the line table. DIGER is the part other connections contributed, so
@@ -581,7 +584,11 @@ END^
 
 /* Folds the rows of finished connections into row 0, so the partial sums stay few.
    Only connections older than this one are considered: they are all visible in the
-   monitoring tables to the owner, and newer ones cannot be mistaken for finished. */
+   monitoring tables to the owner, and newer ones cannot be mistaken for finished. Folding is
+   housekeeping and never stands in anyone's way: the program runs it in its own no-wait
+   transaction, and a row another transaction holds is left for a later fold (each row is
+   folded whole or not at all). Only the owner sees every live connection, so only the owner
+   folds; for anyone else this does nothing. */
 CREATE PROCEDURE P_SAYAC_TOPLA AS
 DECLARE VARIABLE ATT BIGINT;
 DECLARE VARIABLE TT BIGINT;
@@ -589,6 +596,9 @@ DECLARE VARIABLE STOK INTEGER;
 DECLARE VARIABLE GIREN DOUBLE PRECISION;
 DECLARE VARIABLE CIKAN DOUBLE PRECISION;
 BEGIN
+  IF (CURRENT_USER <> 'SYSDBA' AND CURRENT_USER IS DISTINCT FROM
+      (SELECT TRIM(R.RDB$OWNER_NAME) FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = 'T_STOK_HAREKET')) THEN
+    EXIT;
   FOR SELECT S.ATT_ID FROM T_HABERLESME_SAYAC S
        WHERE S.ATT_ID > 0 AND S.ATT_ID < CURRENT_CONNECTION
          AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = S.ATT_ID)
@@ -600,6 +610,10 @@ BEGIN
     BEGIN
       UPDATE T_HABERLESME_SAYAC SET TT = TT + :TT WHERE ATT_ID = 0;
       IF (ROW_COUNT = 0) THEN INSERT INTO T_HABERLESME_SAYAC (ATT_ID, TT) VALUES (0, :TT);
+    END
+    WHEN ANY DO
+    BEGIN
+      /* busy: this row waits for the next fold */
     END
   END
   FOR SELECT M.STOK_ID, M.ATT_ID FROM T_STOK_MIKTAR M
@@ -614,17 +628,6 @@ BEGIN
       UPDATE T_STOK_MIKTAR SET GIREN = GIREN + :GIREN, CIKAN = CIKAN + :CIKAN WHERE STOK_ID = :STOK AND ATT_ID = 0;
       IF (ROW_COUNT = 0) THEN INSERT INTO T_STOK_MIKTAR (STOK_ID, ATT_ID, GIREN, CIKAN) VALUES (:STOK, 0, :GIREN, :CIKAN);
     END
-  END
-END^
-
-/* Folding is housekeeping: it never stands in the way of a connection. Only the owner sees
-   every live connection in the monitoring tables, so only the owner folds. */
-CREATE TRIGGER TR_BAGLANTI ACTIVE ON CONNECT POSITION 0 AS
-BEGIN
-  IF (CURRENT_USER = 'SYSDBA' OR CURRENT_USER = (SELECT TRIM(R.RDB$OWNER_NAME) FROM RDB$RELATIONS R
-                                                  WHERE R.RDB$RELATION_NAME = 'T_STOK_HAREKET')) THEN
-  BEGIN
-    EXECUTE PROCEDURE P_SAYAC_TOPLA;
     WHEN ANY DO
     BEGIN
     END
@@ -636,6 +639,18 @@ CREATE TRIGGER T_STOK_HAREKET_BIU FOR T_STOK_HAREKET ACTIVE BEFORE INSERT OR UPD
 DECLARE VARIABLE FIYAT DOUBLE PRECISION;
 DECLARE VARIABLE MIKTAR DOUBLE PRECISION;
 BEGIN
+  /* A sale line goes only onto an open, valid check, and a line of a closed or cancelled
+     check keeps its quantity, price and discount. The check's row stays locked by this
+     transaction: a close running at the same moment elsewhere is refused until this line is
+     committed or undone, and then books it (or refuses it) together with the others. */
+  IF (NEW.ADISYON_ID IS NOT NULL AND NEW.FATURA_ID IS NULL AND
+      (INSERTING OR NEW.ADISYON_ID IS DISTINCT FROM OLD.ADISYON_ID OR NEW.MIKTAR IS DISTINCT FROM OLD.MIKTAR OR
+       NEW.SATIS_FIYATI IS DISTINCT FROM OLD.SATIS_FIYATI OR NEW.ISKONTO IS DISTINCT FROM OLD.ISKONTO)) THEN
+  BEGIN
+    UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI
+     WHERE ADISYON_ID = NEW.ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1;
+    IF (ROW_COUNT = 0) THEN EXCEPTION E_ADISYON_KAPALI;
+  END
   IF (INSERTING) THEN
   BEGIN
     IF (NEW.SN IS NULL) THEN NEW.SN = NEXT VALUE FOR T_STOK_HAREKET_SN_GEN;
@@ -717,13 +732,19 @@ BEGIN
 END^
 
 /* ---------------------------------------------------------------- money movements */
-CREATE TRIGGER T_KASA_HAREKET_BI FOR T_KASA_HAREKET ACTIVE BEFORE INSERT POSITION 0 AS
+/* A movement's register follows its register name, when it is stored and when the name is
+   changed later: the money moves to the register of the new name. */
+CREATE TRIGGER T_KASA_HAREKET_BIU FOR T_KASA_HAREKET ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
 BEGIN
-  IF (NEW.SN IS NULL) THEN NEW.SN = NEXT VALUE FOR T_KASA_HAREKET_SN_GEN;
-  NEW.SILME_ID = COALESCE(NEW.SILME_ID, 1);
-  NEW.MODUL_ID = 2;
-  NEW.ISLEM_ID = NEXT VALUE FOR G_ISLEM_ID;
-  IF (NEW.KASA_ID IS NULL AND NEW.KASA_ADI IS NOT NULL) THEN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SN IS NULL) THEN NEW.SN = NEXT VALUE FOR T_KASA_HAREKET_SN_GEN;
+    NEW.SILME_ID = COALESCE(NEW.SILME_ID, 1);
+    NEW.MODUL_ID = 2;
+    NEW.ISLEM_ID = NEXT VALUE FOR G_ISLEM_ID;
+  END
+  IF (NEW.KASA_ADI IS NOT NULL AND ((INSERTING AND NEW.KASA_ID IS NULL) OR
+                                    (UPDATING AND NEW.KASA_ADI IS DISTINCT FROM OLD.KASA_ADI))) THEN
     NEW.KASA_ID = (SELECT FIRST 1 K.KASA_ID FROM T_KASA K WHERE K.KASA_ADI = NEW.KASA_ADI ORDER BY K.KASA_ID);
 END^
 
@@ -733,13 +754,17 @@ BEGIN
   NEW.HESAP_TIP_ID = CASE NEW.HESAP_TIPI WHEN 'POS' THEN 1 WHEN 'CARI' THEN 2 WHEN 'KART' THEN 3 END;
 END^
 
-CREATE TRIGGER T_BANKA_HAREKET_BI FOR T_BANKA_HAREKET ACTIVE BEFORE INSERT POSITION 0 AS
+CREATE TRIGGER T_BANKA_HAREKET_BIU FOR T_BANKA_HAREKET ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
 BEGIN
-  IF (NEW.SN IS NULL) THEN NEW.SN = NEXT VALUE FOR T_BANKA_HAREKET_SN_GEN;
-  NEW.SILME_ID = COALESCE(NEW.SILME_ID, 1);
-  NEW.MODUL_ID = 3;
-  NEW.ISLEM_ID = NEXT VALUE FOR G_ISLEM_ID;
-  IF (NEW.BANKA_ID IS NULL AND NEW.BANKA_ADI IS NOT NULL) THEN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SN IS NULL) THEN NEW.SN = NEXT VALUE FOR T_BANKA_HAREKET_SN_GEN;
+    NEW.SILME_ID = COALESCE(NEW.SILME_ID, 1);
+    NEW.MODUL_ID = 3;
+    NEW.ISLEM_ID = NEXT VALUE FOR G_ISLEM_ID;
+  END
+  IF (NEW.BANKA_ADI IS NOT NULL AND ((INSERTING AND NEW.BANKA_ID IS NULL) OR
+                                     (UPDATING AND NEW.BANKA_ADI IS DISTINCT FROM OLD.BANKA_ADI))) THEN
     NEW.BANKA_ID = (SELECT FIRST 1 B.BANKA_ID FROM T_BANKA B WHERE B.BANKA_ADI = NEW.BANKA_ADI ORDER BY B.BANKA_ID);
 END^
 
@@ -757,3 +782,24 @@ SET TERM ; ^
 INSERT INTO T_NUMARATOR (N_ADISYON, M_ADISYON, N_STOK_KODU, M_STOK_KODU, N_KASA, M_KASA,
                          N_BANKA, M_BANKA, N_CARI_KODU, M_CARI_KODU, M_DEKONT, N_DEKONT)
 VALUES (0, 'AD', 0, 'STK', 0, 'KS', 0, 'BN', 0, 'CR', 'DK', 0);
+
+/* ---------------------------------------------------------------- rights */
+/* Workstations may log in to the server as users other than the database's owner: what the
+   program needs is granted to one role, and servinola-admin makes a user a member of it. The
+   program names the role when it connects. */
+CREATE ROLE SERVINOLA;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE N VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
+    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON "' || N || '" TO ROLE SERVINOLA';
+  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE "' || N || '" TO ROLE SERVINOLA';
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
+    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE "' || N || '" TO ROLE SERVINOLA';
+  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
+    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION "' || N || '" TO ROLE SERVINOLA';
+END^
+SET TERM ; ^

@@ -51,6 +51,8 @@ Credentials Credentials::fromSettings(const QString& confPath)
                 c.user = value;
             else if (key == QLatin1String("password"))
                 c.password = value;
+            else if (key == QLatin1String("role"))
+                c.role = value;
         }
     }
     if (!qEnvironmentVariableIsEmpty("ISC_USER"))
@@ -162,6 +164,8 @@ void fillConnectDpb(Xpb& dpb, const QString& connectionString, const Credentials
 {
     dpb.text(isc_dpb_user_name, credentials.user.toUtf8());
     dpb.text(isc_dpb_password, credentials.password.toUtf8());
+    if (!credentials.role.isEmpty())
+        dpb.text(isc_dpb_sql_role_name, credentials.role.toUtf8());
     dpb.text(isc_dpb_lc_ctype, "UTF8");
     dpb.number(isc_dpb_sql_dialect, 3);
     // With the default provider list a path the local server holds is silently opened

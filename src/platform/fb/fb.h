@@ -42,6 +42,9 @@ private:
 struct Credentials {
     QString user;
     QString password;
+    // The SQL role named at connect ("role" in servinola.conf): what a user other than the
+    // database's owner works with. A role the user is not granted is ignored by the server.
+    QString role = QStringLiteral("SERVINOLA");
 
     static Credentials defaults();
     // Reads confPath if it exists, then applies the environment overrides.
