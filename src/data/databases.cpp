@@ -1,5 +1,7 @@
 #include "databases.h"
 
+#include <QRegularExpression>
+
 #include "passwords.h"
 
 #include <QFile>
@@ -88,6 +90,24 @@ void createSettingsDatabase(const QString& connectionString, const fb::Credentia
         discardLocal(connectionString);
         throw;
     }
+}
+
+void grantProgramRole(const QString& connectionString, const fb::Credentials& credentials, const QString& user)
+{
+    // The name becomes part of a statement: only a plain identifier is accepted.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identifier.match(user).hasMatch())
+        throw fb::Error(QStringLiteral("Not a database user name: %1").arg(user));
+    fb::Connection db;
+    db.open(connectionString, credentials);
+    fb::Transaction tr(db);
+    tr.execute(QStringLiteral("GRANT %1 TO USER %2").arg(programRole(), user.toUpper()));
+    tr.commit();
+}
+
+QString programRole()
+{
+    return QStringLiteral("SERVINOLA");
 }
 
 }  // namespace sv::data

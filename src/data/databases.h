@@ -23,6 +23,12 @@ void createMainDatabase(const QString& connectionString, const fb::Credentials& 
 // Creates a settings database holding its one row of each table.
 void createSettingsDatabase(const QString& connectionString, const fb::Credentials& credentials);
 
+// The SQL role holding what the program needs on the main database.
+QString programRole();
+// Makes a database user (an identifier) a member of the program's role on the main database,
+// so a workstation logging in as that user can work. Needs the owner's or SYSDBA's credentials.
+void grantProgramRole(const QString& connectionString, const fb::Credentials& credentials, const QString& user);
+
 // The rights columns of T_KULLANICI_HAREKET, in table order.
 const QStringList& rightColumns();
 

@@ -297,6 +297,24 @@ private slots:
         QCOMPARE(s->number("SELECT BAKIYE FROM T_CARI"), -45.0);
     }
 
+    // A movement whose register or bank name is changed takes its money to the account of the
+    // new name; an unchanged name leaves the account as it is.
+    void movementFollowsItsAccountNameOnUpdate()
+    {
+        s->exec("INSERT INTO T_KASA (KASA_ADI) VALUES ('BAR')");
+        s->exec("INSERT INTO T_BANKA (BANKA_ADI, HESAP_TIPI) VALUES ('POS 2', 'POS')");
+        s->exec("INSERT INTO T_KASA_HAREKET (KASA_ADI, GIREN, TURU_ID) VALUES ('MERKEZ', 40, 1)");
+        s->exec("INSERT INTO T_BANKA_HAREKET (BANKA_ADI, GIREN, TURU_ID) VALUES ('POS 1', 30, 1)");
+        s->exec("UPDATE T_KASA_HAREKET SET KASA_ADI = 'BAR'");
+        s->exec("UPDATE T_BANKA_HAREKET SET BANKA_ADI = 'POS 2'");
+        QCOMPARE(s->number("SELECT BAKIYE FROM T_KASA WHERE KASA_ADI = 'MERKEZ'"), 0.0);
+        QCOMPARE(s->number("SELECT BAKIYE FROM T_KASA WHERE KASA_ADI = 'BAR'"), 40.0);
+        QCOMPARE(s->number("SELECT BAKIYE FROM T_BANKA WHERE BANKA_ADI = 'POS 1'"), 0.0);
+        QCOMPARE(s->number("SELECT BAKIYE FROM T_BANKA WHERE BANKA_ADI = 'POS 2'"), 30.0);
+        s->exec("UPDATE T_KASA_HAREKET SET GIREN = 45");
+        QCOMPARE(s->number("SELECT BAKIYE FROM T_KASA WHERE KASA_ADI = 'BAR'"), 45.0);
+    }
+
     void summaryViewListsEveryMoneyMovement()
     {
         s->exec("INSERT INTO T_KASA_HAREKET (KASA_ID, GIREN, TURU_ID, ISLEM_TIPI) VALUES (1, 10, 1, 'BAHŞİŞ')");

@@ -20,12 +20,13 @@ const char* usage =
     "  servinola-admin create-db PATH [--demo] [--admin-password PW]\n"
     "  servinola-admin create-settings PATH\n"
     "  servinola-admin init-workspace DIR [--demo] [--admin-password PW]\n"
+    "  servinola-admin grant-role PATH USER   (USER may then work on the main database)\n"
     "PATH may be a local file or host:path on a Firebird server. The database user and\n"
     "password come from ISC_USER / ISC_PASSWORD, else the built-in defaults of the setting.\n"
     "Without --admin-password, init-workspace asks for the administrator's password.\n";
 
 struct Args {
-    QString command, target, adminPassword;
+    QString command, target, adminPassword, user;
     bool demo = false, hasPassword = false;
 };
 
@@ -37,6 +38,14 @@ bool parse(const QStringList& argv, Args& a, QString& error)
     }
     a.command = argv[1];
     a.target = argv[2];
+    if (a.command == "grant-role") {
+        if (argv.size() != 4) {
+            error = "grant-role needs a database and a user";
+            return false;
+        }
+        a.user = argv[3];
+        return true;
+    }
     for (int i = 3; i < argv.size(); ++i) {
         if (argv[i] == "--demo" && a.command != "create-settings") {
             a.demo = true;
@@ -105,7 +114,9 @@ int main(int argc, char** argv)
     }
     const auto credentials = sv::fb::Credentials::fromSettings(QString());
     try {
-        if (a.command == "create-settings") {
+        if (a.command == "grant-role") {
+            sv::data::grantProgramRole(a.target, credentials, a.user);
+        } else if (a.command == "create-settings") {
             if (refuseExisting(a.target))
                 return 1;
             sv::data::createSettingsDatabase(a.target, credentials);

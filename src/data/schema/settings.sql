@@ -113,3 +113,8 @@ VALUES (
   150, 64, 170, 10508830, 16777215, 12, 'True',
   2336501, 2171169, 10, 'True', '###,###,##0.00', 'True',
   470, 150, 80, 'False');
+
+/* The workstation's own file: whichever database user the workstation logs in with keeps
+   its settings here. */
+GRANT SELECT, INSERT, UPDATE, DELETE ON T_AYAR TO PUBLIC;
+GRANT SELECT, INSERT, UPDATE, DELETE ON T_DOKUNMATIK TO PUBLIC;
