@@ -79,6 +79,43 @@ void BM_TypicalEvent(benchmark::State& state)
 }
 BENCHMARK(BM_TypicalEvent)->Unit(benchmark::kMillisecond);
 
+// The cash window on a register holding that many movements: the register list it shows and
+// the close of a check with two lines (line sums read, check closed, movement booked,
+// committed, table re-read). The register's history is read by neither.
+void BM_CashClose(benchmark::State& state)
+{
+    const int movements = int(state.range(0));
+    const QString path = bench::databaseOnce(QStringLiteral("cashclose%1").arg(movements), [movements](fb::Transaction& tr) {
+        tr.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO T_KASA_HAREKET (KASA_ID, GIREN, TURU_ID, ISLEM_TIPI, TARIH) VALUES (1, 25, 1, 'ADISYON', "
+            "DATEADD(:I MINUTE TO TIMESTAMP '2026-01-01 09:00')); I = I + 1; END END").arg(movements));
+    });
+    data::Tdm dm(bench::credentials());
+    dm.openSettings(bench::freshSettingsDatabase("cashclose"));
+    dm.T_Dokunmatik->open();
+    dm.connectMain(path);
+    setAyar(dm, "KULLANICI_ADI", "bench");
+    setAyar(dm, "GARSON_OPSIYON", "False");
+    setAyar(dm, "NAKIT_FIS_FT", "False");
+    data::WorkQueries work(dm);
+    data::Tdegiskenler(dm, work).SatisTablolariAc();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();  // the waiter's part: a table with two lines
+        dm.Q_Masa->locate("MASA_ID", i % 20 + 1);
+        tables::AddProductLine(dm, work, i % 40 + 1);
+        tables::AddProductLine(dm, work, (i + 7) % 40 + 1);
+        state.ResumeTiming();
+        settlement::openRegisterList(work);
+        const int kasa = settlement::registerByName(work, QStringLiteral("MERKEZ KASA"));
+        if (settlement::closeCheckInCash(dm, work, kasa).outcome != settlement::CashCloseResult::Outcome::Closed)
+            state.SkipWithError("cash close");
+        ++i;
+    }
+}
+BENCHMARK(BM_CashClose)->Arg(3000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
 // The end-of-day summary of one day, by closing time (the settings' default).
 void BM_EndOfDay(benchmark::State& state)
 {

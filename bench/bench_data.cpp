@@ -21,6 +21,28 @@ void openChecks(fb::Transaction& tr)
     tr.commitRetaining();
 }
 
+// The floor this machine sets: one row into a table without rules, committed.
+void BM_BareInsertCommit(benchmark::State& state)
+{
+    const QString path = bench::freshDemoDatabase("bare");
+    fb::Connection db;
+    db.open(path, bench::credentials());
+    fb::Transaction tr(db);
+    tr.execute("CREATE TABLE T_BARE (ID INTEGER, ADISYON_ID INTEGER, STOK_ID INTEGER, E_KULLANICI VARCHAR(20))");
+    tr.commitRetaining();
+    fb::Statement insert(tr, "INSERT INTO T_BARE (ID, ADISYON_ID, STOK_ID, E_KULLANICI) VALUES (:ID, :A, :S, 'bench')");
+    int i = 0;
+    for (auto _ : state) {
+        insert.setParameter("ID", i);
+        insert.setParameter("A", i % kTables + 1);
+        insert.setParameter("S", i % 40 + 1);
+        insert.execute();
+        tr.commitRetaining();
+        ++i;
+    }
+}
+BENCHMARK(BM_BareInsertCommit)->Unit(benchmark::kMillisecond);
+
 void BM_RawLineInsertCommit(benchmark::State& state)
 {
     const QString path = bench::freshDemoDatabase("raw");

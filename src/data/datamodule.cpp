@@ -286,7 +286,7 @@ void Tdm::defineRules()
     Q_Stok_Hareket->events.beforePost = [this](Dataset& ds) {
         // a sale line is never stored without the table's open check
         if (Q_Adisyon->isEmpty() || Q_Adisyon->field("ADISYON_ID").isNull())
-            throw fb::Error(QStringLiteral("Adisyon Kapalı"));
+            throw Refused(checkClosedText());
         ds.field("ADISYON_ID").setValue(Q_Adisyon->field("ADISYON_ID").value());
         ds.field("KAYIT_ID").setValue(2);
     };

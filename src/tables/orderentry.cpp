@@ -117,7 +117,7 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, Add
             result.openedCheck = true;
             newLine(dm, stokId, result);
         } else if (dm.Q_Adisyon->isEmpty() || dm.Q_Adisyon->field("ADISYON_ID").value().toInt() != open.id.toInt()) {
-            throw fb::Error(data::checkClosedText());
+            throw data::Refused(data::checkClosedText());
         } else if (dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) &&
                    raiseCurrentLine(dm)) {
             result.outcome = AddResult::Outcome::Raised;

@@ -292,8 +292,16 @@ void UiTest::guardShowsTheError_data()
     QTest::newRow("standard exception")
         << Work([] { throw std::runtime_error("disk dolu"); }) << std::optional<QString>("disk dolu");
     QTest::newRow("database error")
-        << Work([] { throw sv::fb::Error(QString::fromUtf8("lock conflict on no wait transaction — Çakışma"), {335544345}); })
-        << std::optional<QString>(QString::fromUtf8("lock conflict on no wait transaction — Çakışma"));
+        << Work([] { throw sv::fb::Error(QString::fromUtf8("violation of PRIMARY or UNIQUE KEY — Çakışma"), {335544665}); })
+        << std::optional<QString>(QString::fromUtf8("violation of PRIMARY or UNIQUE KEY — Çakışma"));
+    QTest::newRow("row held by another workstation")
+        << Work([] { throw sv::fb::Error("lock conflict on no wait transaction", {335544345}); })
+        << std::optional<QString>(QString::fromUtf8("Bu kayıt şu anda başka bir terminalde değiştiriliyor.\r"
+                                                    "Lütfen biraz sonra tekrar deneyin."));
+    QTest::newRow("refused by a rule of the database")
+        << Work([] { throw sv::fb::Error(QString::fromUtf8("exception 1\n-E_ADISYON_KAPALI\n-Adisyon Kapalı\n-At trigger 'T'"),
+                                         {335544517}); })
+        << std::optional<QString>(QString::fromUtf8("Adisyon Kapalı"));
     QTest::newRow("anything else")
         << Work([] { throw 42; }) << std::optional<QString>(QString::fromUtf8("Beklenmeyen bir hata oluştu."));
 }

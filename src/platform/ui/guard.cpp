@@ -12,6 +12,15 @@ QString describeException(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const sv::fb::Error& e) {
+        if (e.isLockConflict())
+            return QStringLiteral("Bu kayıt şu anda başka bir terminalde değiştiriliyor.\r"
+                                  "Lütfen biraz sonra tekrar deneyin.");
+        constexpr qint64 isc_except = 335544517;  // a rule of the database refused: its own text
+        if (e.hasCode(isc_except)) {
+            const QStringList lines = e.message().split(u'\n');
+            if (lines.size() > 2)
+                return lines[2].mid(lines[2].startsWith(u'-') ? 1 : 0);
+        }
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());

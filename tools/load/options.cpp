@@ -1,0 +1,75 @@
+#include "options.h"
+
+namespace sv::load {
+
+const char* const kUsage =
+    "usage: servinola-load --database DB --terminals N --seconds S [--tables T] [--pace-ms P]\n"
+    "                      [--seed X] [--create-demo] [--work-dir DIR]\n"
+    "Runs N terminal processes on DB (host:path on a Firebird server) for S seconds, each a waiter\n"
+    "and cashier at a human pace on the first T tables (default 4), then checks the database\n"
+    "against what the terminals were told and prints one JSON object. Exits 1 on any violation\n"
+    "or unexpected error. --create-demo creates DB with the demo restaurant first; --work-dir\n"
+    "keeps the terminals' folders, journals and print logs. The database user and password come\n"
+    "from servinola.conf beside the program or ISC_USER / ISC_PASSWORD.\n";
+
+QString parseOptions(const QStringList& args, Options& o)
+{
+    bool seenTerminals = false, seenSeconds = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--create-demo")) {
+            o.createDemo = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return a + QStringLiteral(" needs a value");
+        const QString v = args[++i];
+        bool ok = true;
+        if (a == QLatin1String("--database")) {
+            o.database = v;
+        } else if (a == QLatin1String("--work-dir")) {
+            o.workDir = v;
+        } else if (a == QLatin1String("--seed")) {
+            o.seed = v.toULongLong(&ok);
+        } else {
+            const int n = v.toInt(&ok);
+            ok = ok && n >= 0;
+            if (a == QLatin1String("--terminals"))
+                o.terminals = n, seenTerminals = true, ok = ok && n >= 1;
+            else if (a == QLatin1String("--seconds"))
+                o.seconds = n, seenSeconds = true, ok = ok && n >= 1;
+            else if (a == QLatin1String("--tables"))
+                o.tables = n, ok = ok && n >= 1;
+            else if (a == QLatin1String("--pace-ms"))
+                o.paceMs = n;
+            else if (a == QLatin1String("--terminal"))
+                o.terminal = n, ok = ok && n >= 1;
+            else
+                return QStringLiteral("unknown option ") + a;
+        }
+        if (!ok)
+            return QStringLiteral("bad value for %1: %2").arg(a, v);
+    }
+    if (o.database.isEmpty())
+        return QStringLiteral("--database is required");
+    if (!seenSeconds)
+        return QStringLiteral("--seconds is required");
+    if (o.terminal == 0 && !seenTerminals)
+        return QStringLiteral("--terminals is required");
+    if (o.terminal > 0 && o.workDir.isEmpty())
+        return QStringLiteral("a terminal needs --work-dir");
+    return {};
+}
+
+QStringList terminalArguments(const Options& o, int k, const QString& workDir)
+{
+    return {QStringLiteral("--terminal"), QString::number(k),
+            QStringLiteral("--database"), o.database,
+            QStringLiteral("--seconds"), QString::number(o.seconds),
+            QStringLiteral("--tables"), QString::number(o.tables),
+            QStringLiteral("--pace-ms"), QString::number(o.paceMs),
+            QStringLiteral("--seed"), QString::number(o.seed),
+            QStringLiteral("--work-dir"), workDir};
+}
+
+}  // namespace sv::load
