@@ -2,7 +2,6 @@
 //   BM_RenderKitchenTicket      a 15-line kitchen ticket, laid out and painted to a page in memory
 //   BM_RenderEndOfDay/N         the end-of-day summary with N table rows, every page painted
 // Rendering must grow linearly with the rows: compare the per-row time of /100 and /10000.
-#ifdef HAVE_SV_REPORT
 
 #include "platform/report/render.h"
 #include "platform/report/report.h"
@@ -101,4 +100,3 @@ BENCHMARK(BM_RenderEndOfDay)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-#endif  // HAVE_SV_REPORT

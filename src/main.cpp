@@ -1,27 +1,30 @@
 // servinola: the point-of-sale program. It runs from the folder that holds its workspace
 // (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
 #include "app/session.h"
-#include "admin/registration.h"
 #include "app/u_L_AnaMenu.h"
-#include "settlement/registration.h"
-#include "stock/registration.h"
-#include "tables/panelmodule.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QScreen>
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Servinola"));
     QApplication::setApplicationDisplayName(QStringLiteral("Servinola"));
+    sv::windowkit::CommandRegistry commands;
+    try {
+        sv::program::registerAllCommands(commands);
+    } catch (const sv::windowkit::WiringError& e) {
+        // a fault of the build, not of the workstation: say it plainly and stop
+        std::cerr << "servinola: " << e.what() << "\n";
+        return 3;
+    }
     const QString folder = sv::app::programFolder();
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
-    TL_AnaMenu L_AnaMenu(folder, credentials);
-    sv::tables::registerPanel(L_AnaMenu);
-    sv::settlement::registerCashWindows(L_AnaMenu);
-    sv::stock::registerWindows(L_AnaMenu);
-    sv::admin::registerWindows(L_AnaMenu);
+    TL_AnaMenu L_AnaMenu(folder, credentials, commands);
     // the whole screen, also where no window manager maximises
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         L_AnaMenu.setGeometry(screen->availableGeometry());

@@ -1,6 +1,6 @@
 #include "u_r_KasaExtre.h"
 
-#include "app/reporting.h"
+#include "windowkit/reporting.h"
 #include "cashregister.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/reportbuttons.h"
@@ -74,12 +74,12 @@ void Tr_KasaExtre::prepare()
 void Tr_KasaExtre::yazdir()
 {
     prepare();
-    sv::app::previewReport(dm_, kTemplate, this);
+    sv::windowkit::previewReport(dm_, kTemplate, this);
 }
 
 void Tr_KasaExtre::dizayn()
 {
     // the designer always gets the date range
     sv::accounts::prepareExtract(dm_, work_, true, cxDateEdit1->date(), cxDateEdit2->date());
-    sv::app::designReport(dm_, kTemplate, this);
+    sv::windowkit::designReport(dm_, kTemplate, this);
 }

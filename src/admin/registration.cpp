@@ -3,18 +3,21 @@
 #include "u_L_Garson.h"
 #include "u_L_Masa.h"
 
-#include "app/u_L_AnaMenu.h"
-
 namespace sv::admin {
 
-void registerWindows(TL_AnaMenu& mainWindow)
+using windowkit::CommandContext;
+using windowkit::Surface;
+
+void registerCommands(windowkit::CommandRegistry& commands)
 {
-    mainWindow.setOpener(QStringLiteral("TL_Masa"), [](TL_AnaMenu& w) {
-        TL_Masa window(*w.dm(), w.folder(), &w);
+    auto tables = [](const CommandContext& c) {
+        TL_Masa window(c.dm, c.folder, c.parent);
         window.exec();
-    });
-    mainWindow.setOpener(QStringLiteral("TL_Garson"), [](TL_AnaMenu& w) {
-        TL_Garson window(*w.dm(), w.folder(), &w);
+    };
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Masa"), tables);
+    commands.add(Surface::Panel, QStringLiteral("po_AcikMasaSum"), tables);
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Garson"), [](const CommandContext& c) {
+        TL_Garson window(c.dm, c.folder, c.parent);
         window.exec();
     });
 }

@@ -1,11 +1,12 @@
-// Wires the definition windows of this folder to the main window's menu items.
+// The commands this folder's windows serve.
 #pragma once
 
-class TL_AnaMenu;
+#include "windowkit/commands.h"
 
 namespace sv::admin {
 
-// "Masa Tanımları" (TL_Masa) and "Garson Tanımları" (TL_Garson).
-void registerWindows(TL_AnaMenu& mainWindow);
+// Main window: "Masa Tanımları" (TL_Masa), "Garson Tanımları" (TL_Garson).
+// Panel: "Açık Masa Sum" (po_AcikMasaSum) opens the table list.
+void registerCommands(windowkit::CommandRegistry& commands);
 
 }  // namespace sv::admin

@@ -1,9 +1,9 @@
 #include "u_F_Masa.h"
 
-#include "admin/cardwindow.h"
-#include "cardrules.h"
-#include "listwindow.h"
-#include "tables.h"
+#include "windowkit/cardwindow.h"
+#include "data/cardrules.h"
+#include "platform/ui/listwindow.h"
+#include "tabledefs.h"
 
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
@@ -26,19 +26,19 @@ TF_Masa::TF_Masa(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     cxDBTextEdit1 = new QLineEdit(this);
     cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
     (new sv::ui::EditBinding(cxDBTextEdit1, dm_.Q_Masa, QStringLiteral("MASA_ADI")))->setUpperCase(true)->setMaxLength(20);
-    (new sv::admin::CardKeys(this, false))->watch(cxDBTextEdit1);
+    (new sv::ui::CardKeys(this, false))->watch(cxDBTextEdit1);
 
     const QColor grey(0x5d, 0x6d, 0x7e);
-    btn_prev = sv::admin::cardButton(this, "btn_prev", QString());
-    btn_prev->setIcon(sv::admin::glyphIcon("◀", grey, 24));
+    btn_prev = sv::ui::cardButton(this, "btn_prev", QString());
+    btn_prev->setIcon(sv::ui::glyphIcon("◀", grey, 24));
     btn_prev->setMinimumSize(40, 32);
-    btn_next = sv::admin::cardButton(this, "btn_next", QString());
-    btn_next->setIcon(sv::admin::glyphIcon("▶", grey, 24));
+    btn_next = sv::ui::cardButton(this, "btn_next", QString());
+    btn_next->setIcon(sv::ui::glyphIcon("▶", grey, 24));
     btn_next->setMinimumSize(40, 32);
-    btn_Yeni = sv::admin::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
-    btn_Vazgec = sv::admin::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Kaydet = sv::admin::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Cikis = sv::admin::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
+    btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
+    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
+    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
 
     auto* field = new QHBoxLayout;
     field->addWidget(label);
@@ -66,14 +66,14 @@ TF_Masa::TF_Masa(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
 
     // A new row was just appended: straight to the name; otherwise to the buttons.
-    QWidget* first = sv::admin::rowPending(dm_) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet;
+    QWidget* first = sv::data::rowPending(dm_) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet;
     first->setFocus();
 }
 
 void TF_Masa::btn_YeniClick()
 {
-    if (!sv::admin::newCardRow(dm_, *dm_.Q_Masa)) {
-        prompter().message(sv::admin::kNewCardRefused);
+    if (!sv::data::newCardRow(dm_, *dm_.Q_Masa)) {
+        prompter().message(sv::data::kNewCardRefused);
         return;
     }
     cxDBTextEdit1->setFocus();
@@ -93,11 +93,11 @@ void TF_Masa::btn_KaydetClick()
         dm_.Q_Masa->edit();
         name.setValue(upper);
     }
-    sv::admin::saveCardRow(dm_, *dm_.Q_Masa);
+    sv::data::saveCardRow(dm_, *dm_.Q_Masa);
 }
 
 void TF_Masa::done(int result)
 {
-    if (sv::admin::mayCloseCard(dm_, *dm_.Q_Masa))
+    if (sv::windowkit::mayCloseCard(dm_, *dm_.Q_Masa))
         QDialog::done(result);
 }

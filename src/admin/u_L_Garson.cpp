@@ -1,6 +1,6 @@
 #include "u_L_Garson.h"
 
-#include "listwindow.h"
+#include "platform/ui/listwindow.h"
 #include "waiters.h"
 
 #include "platform/ui/guard.h"
@@ -27,10 +27,10 @@ TL_Garson::TL_Garson(sv::data::Tdm& dm, const QString& folder, QWidget* parent) 
     setWindowTitle(QStringLiteral("Garson Tanımları"));
     resize(556, 572);
 
-    btn_YeniGarson = sv::admin::toolButton(this, "btn_YeniGarson", "Yeni Garson", "+", QColor(0x2e, 0xa0, 0x43));
-    btn_Duzelt = sv::admin::toolButton(this, "btn_Duzelt", "Düzelt", "✎", QColor(0x1f, 0x6f, 0xb2));
-    btn_Sil = sv::admin::toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));
-    btn_Cikis = sv::admin::toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
+    btn_YeniGarson = sv::ui::toolButton(this, "btn_YeniGarson", "Yeni Garson", "+", QColor(0x2e, 0xa0, 0x43));
+    btn_Duzelt = sv::ui::toolButton(this, "btn_Duzelt", "Düzelt", "✎", QColor(0x1f, 0x6f, 0xb2));
+    btn_Sil = sv::ui::toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));
+    btn_Cikis = sv::ui::toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {btn_YeniGarson, btn_Duzelt, btn_Sil, btn_Cikis})
         bar->addWidget(b);

@@ -1,7 +1,7 @@
 #include "u_L_Masa.h"
 
-#include "listwindow.h"
-#include "tables.h"
+#include "platform/ui/listwindow.h"
+#include "tabledefs.h"
 #include "u_F_Masa.h"
 
 #include "platform/ui/guard.h"
@@ -21,14 +21,14 @@ TL_Masa::TL_Masa(sv::data::Tdm& dm, const QString& folder, QWidget* parent)
     resize(815, 592);
 
     const QColor blue(0x1f, 0x6f, 0xb2), grey(0x5d, 0x6d, 0x7e);
-    btn_YeniMasa = sv::admin::toolButton(this, "btn_YeniMasa", "Yeni Masa", "+", QColor(0x2e, 0xa0, 0x43));
-    btn_Duzelt = sv::admin::toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
-    btn_Sil = sv::admin::toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));
-    btn_Ilk = sv::admin::toolButton(this, "btn_Ilk", "", "«", grey);
-    btn_Onceki = sv::admin::toolButton(this, "btn_Onceki", "", "◀", grey);
-    btn_Sonraki = sv::admin::toolButton(this, "btn_Sonraki", "", "▶", grey);
-    btn_Son = sv::admin::toolButton(this, "btn_Son", "", "»", grey);
-    btn_Cikis = sv::admin::toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
+    btn_YeniMasa = sv::ui::toolButton(this, "btn_YeniMasa", "Yeni Masa", "+", QColor(0x2e, 0xa0, 0x43));
+    btn_Duzelt = sv::ui::toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
+    btn_Sil = sv::ui::toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));
+    btn_Ilk = sv::ui::toolButton(this, "btn_Ilk", "", "«", grey);
+    btn_Onceki = sv::ui::toolButton(this, "btn_Onceki", "", "◀", grey);
+    btn_Sonraki = sv::ui::toolButton(this, "btn_Sonraki", "", "▶", grey);
+    btn_Son = sv::ui::toolButton(this, "btn_Son", "", "»", grey);
+    btn_Cikis = sv::ui::toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
 
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {btn_YeniMasa, btn_Duzelt, btn_Sil, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son, btn_Cikis})

@@ -92,19 +92,6 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
     return {Outcome::LoggedIn, {}, {}};
 }
 
-bool hasRight(data::Tdm& dm, const char* column)
-{
-    ds::Dataset* rights = dm.Q_KullaniciHareket;
-    return rights->isActive() && !rights->isEmpty() && rights->hasField(QLatin1String(column)) &&
-           rights->field(QLatin1String(column)).asString() == QLatin1String("True");
-}
-
-bool isAdministrator(data::Tdm& dm)
-{
-    return dm.flags.GirisDurum == 1 && dm.Q_Kullanici->isActive() &&
-           dm.Q_Kullanici->field("KULLANICI_ID").asInteger() == 1;
-}
-
 void newStockDocument(data::Tdm& dm, StockDocument kind)
 {
     const bool receipt = kind == StockDocument::Receipt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "data/rights.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +31,6 @@ struct LoginResult {
 // parameter), check the password against its salted hash (a legacy plain value is accepted
 // once and replaced by its hash), then remember the name on this workstation.
 LoginResult login(data::Tdm& dm, const QString& connectionString, const QString& user, const QString& password);
-
-// A right of the current user: only the exact text "True" grants it.
-bool hasRight(data::Tdm& dm, const char* column);
-bool isAdministrator(data::Tdm& dm);
 
 // The new stock document the main window creates before opening a receipt or issue window:
 // appended to Q_Fatura (stamped by the data module), kind set, posted.

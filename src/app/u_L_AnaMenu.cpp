@@ -2,7 +2,6 @@
 
 #include "session.h"
 #include "u_F_Giris.h"
-#include "u_F_Yardim.h"
 
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -39,16 +38,67 @@ QIcon tileIcon(const QString& glyph, const QColor& colour)
 
 }  // namespace
 
-TL_AnaMenu::TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credentials, QWidget* parent)
-    : QMainWindow(parent), folder_(folder), credentials_(credentials)
+namespace {
+
+// The windows the buttons open, and the menus' items with the windows they open.
+struct Item {
+    const char* caption;
+    const char* window;  // nullptr: a separator
+};
+const Item kStockMenu[] = {{"Grup Tanımları", "TL_Grubu"}, {"Stok Listesi", "TL_Stok"}, {nullptr, nullptr},
+                           {"Fiziksel Stoklar", "TL_FzkStok"}};
+const Item kReportMenu[] = {{"Gün Sonu Analiz", "Tr_GunSonu"},
+                            {"Gün Sonu Analiz (Saat)", "Tr_GunSonTime"},
+                            {"Satış Analiz (Gruplu)", "Tr_SatisAnaliz"},
+                            {"İşletme Analiz (Özet)", "Tr_GelirGider"},
+                            {"Garson Analiz", "Tr_Garson"},
+                            {"Fiziksel Stok Raporu", "TrStok"},
+                            {nullptr, nullptr},
+                            {"Detaylı Log Raporları [Degisim, iptal, silinen]", "Tr_LOG"}};
+const Item kDocumentMenu[] = {{"[Yeni]-Stok Giriş", "TF_StokGiris"}, {"[Yeni]-Stok Çıkış", "TF_StokCikis"},
+                              {nullptr, nullptr}, {"Kayıtlı Stok Girişler", "TL_StokGiris"},
+                              {"Kayıtlı Stok Çıkışlar", "TL_StokCikis"}};
+const Item kSettingsMenu[] = {{"Ayarlar", "TL_Ayarlar"},
+                              {nullptr, nullptr},
+                              {"Masa Tanımları", "TL_Masa"},
+                              {"Garson Tanımları", "TL_Garson"},
+                              {nullptr, nullptr},
+                              {"Yedek Ayarları", "TF_Yedek"},
+                              {"Numaratör", "TF_Numarator"},
+                              {"Gelir Gider Parametre Tanımları", "TL_GelirGider"},
+                              {"Kullanıcı Tanımları", "TL_Kullanici"},
+                              {"Birim", "TL_Birim"}};
+// The windows of the buttons toAdisyon, too_Kayitli, too_Kasa, too_Banka, too_Cari, ToolButton2.
+const char* const kButtonWindows[] = {"TL_Adisyon", "TL_KayitliAdisyonlar", "TL_Kasa", "TL_Banka", "TL_Cari",
+                                      "TF_Yardim"};
+
+}  // namespace
+
+QStringList TL_AnaMenu::offeredCommands()
+{
+    QStringList names;
+    for (const char* w : kButtonWindows)
+        names << QLatin1String(w);
+    auto add = [&names](const auto& items) {
+        for (const Item& i : items)
+            if (i.window)
+                names << QLatin1String(i.window);
+    };
+    add(kStockMenu);
+    add(kReportMenu);
+    add(kDocumentMenu);
+    add(kSettingsMenu);
+    return names;
+}
+
+TL_AnaMenu::TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credentials,
+                       const sv::windowkit::CommandRegistry& commands, QWidget* parent)
+    : QMainWindow(parent), folder_(folder), credentials_(credentials), commands_(commands)
 {
     setObjectName(QStringLiteral("L_AnaMenu"));
+    commands_.checkOffered(sv::windowkit::Surface::MainWindow, offeredCommands());
     F_Wait = new TF_Wait;
     buildWindow();
-    openers_[QStringLiteral("TF_Yardim")] = [](TL_AnaMenu& w) {
-        TF_Yardim about(&w);
-        about.exec();
-    };
 }
 
 TL_AnaMenu::~TL_AnaMenu()
@@ -59,9 +109,14 @@ TL_AnaMenu::~TL_AnaMenu()
     dm_.reset();
 }
 
-void TL_AnaMenu::setOpener(const QString& window, Opener opener)
+bool TL_AnaMenu::wired(const QString& window) const
 {
-    openers_[window] = std::move(opener);
+    return commands_.find(sv::windowkit::Surface::MainWindow, window) != nullptr;
+}
+
+sv::windowkit::CommandContext TL_AnaMenu::context()
+{
+    return {*dm_, *work_, folder_, this, F_Wait, &commands_};
 }
 
 QToolButton* TL_AnaMenu::addButton(const QString& name, const QString& caption, const QString& glyph,
@@ -112,44 +167,21 @@ void TL_AnaMenu::buildWindow()
     ToolButton2 = addButton("ToolButton2", "Yardım", "?", QColor(0x27, 0x86, 0xc9));
     ToolButton9 = addButton("ToolButton9", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    addItem(PopupMenu1, "Grup Tanımları", "TL_Grubu");
-    addItem(PopupMenu1, "Stok Listesi", "TL_Stok");
-    PopupMenu1->addSeparator();
-    addItem(PopupMenu1, "Fiziksel Stoklar", "TL_FzkStok");
-
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName("PopupMenu3");
-    addItem(PopupMenu3, "Gün Sonu Analiz", "Tr_GunSonu");
-    addItem(PopupMenu3, "Gün Sonu Analiz (Saat)", "Tr_GunSonTime");
-    addItem(PopupMenu3, "Satış Analiz (Gruplu)", "Tr_SatisAnaliz");
-    addItem(PopupMenu3, "İşletme Analiz (Özet)", "Tr_GelirGider");
-    addItem(PopupMenu3, "Garson Analiz", "Tr_Garson");
-    addItem(PopupMenu3, "Fiziksel Stok Raporu", "TrStok");
-    PopupMenu3->addSeparator();
-    addItem(PopupMenu3, "Detaylı Log Raporları [Degisim, iptal, silinen]", "Tr_LOG");
-
-    PopupMenu4 = new QMenu(this);
-    PopupMenu4->setObjectName("PopupMenu4");
-    addItem(PopupMenu4, "[Yeni]-Stok Giriş", "TF_StokGiris");
-    addItem(PopupMenu4, "[Yeni]-Stok Çıkış", "TF_StokCikis");
-    PopupMenu4->addSeparator();
-    addItem(PopupMenu4, "Kayıtlı Stok Girişler", "TL_StokGiris");
-    addItem(PopupMenu4, "Kayıtlı Stok Çıkışlar", "TL_StokCikis");
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    addItem(PopupMenu2, "Ayarlar", "TL_Ayarlar");
-    PopupMenu2->addSeparator();
-    addItem(PopupMenu2, "Masa Tanımları", "TL_Masa");
-    addItem(PopupMenu2, "Garson Tanımları", "TL_Garson");
-    PopupMenu2->addSeparator();
-    addItem(PopupMenu2, "Yedek Ayarları", "TF_Yedek");
-    addItem(PopupMenu2, "Numaratör", "TF_Numarator");
-    addItem(PopupMenu2, "Gelir Gider Parametre Tanımları", "TL_GelirGider");
-    addItem(PopupMenu2, "Kullanıcı Tanımları", "TL_Kullanici");
-    addItem(PopupMenu2, "Birim", "TL_Birim");
+    auto menu = [this](const char* name, const auto& items) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+        for (const Item& i : items) {
+            if (i.window)
+                addItem(m, QString::fromUtf8(i.caption), QLatin1String(i.window));
+            else
+                m->addSeparator();
+        }
+        return m;
+    };
+    PopupMenu1 = menu("PopupMenu1", kStockMenu);
+    PopupMenu3 = menu("PopupMenu3", kReportMenu);
+    PopupMenu4 = menu("PopupMenu4", kDocumentMenu);
+    PopupMenu2 = menu("PopupMenu2", kSettingsMenu);
 
     const std::pair<QToolButton*, QMenu*> dropDowns[] = {
         {too_Stok, PopupMenu1}, {too_Rapor, PopupMenu3}, {ToolButton3, PopupMenu4}, {too_Parametreler, PopupMenu2}};
@@ -157,12 +189,19 @@ void TL_AnaMenu::buildWindow()
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
     }
-    const std::pair<QToolButton*, const char*> direct[] = {
-        {toAdisyon, "TL_Adisyon"}, {too_Kayitli, "TL_KayitliAdisyonlar"}, {too_Kasa, "TL_Kasa"},
-        {too_Banka, "TL_Banka"}, {too_Cari, "TL_Cari"}, {ToolButton2, "TF_Yardim"}};
-    for (const auto& [button, window] : direct) {
-        const QString name = QLatin1String(window);
-        connect(button, &QToolButton::clicked, this, sv::ui::guarded([this, name] { open(name); }));
+    QToolButton* const direct[] = {toAdisyon, too_Kayitli, too_Kasa, too_Banka, too_Cari, ToolButton2};
+    for (size_t i = 0; i < std::size(direct); ++i) {
+        const QString name = QLatin1String(kButtonWindows[i]);
+        QToolButton* button = direct[i];
+        connect(button, &QToolButton::clicked, this, sv::ui::guarded([this, name, button] {
+            // the button rests while its window is open, so a second touch opens nothing twice
+            button->setEnabled(false);
+            struct Restore {
+                QToolButton* b;
+                ~Restore() { b->setEnabled(true); }
+            } restore{button};
+            open(name);
+        }));
     }
     connect(ToolButton9, &QToolButton::clicked, this, &QWidget::close);
 
@@ -243,9 +282,9 @@ bool TL_AnaMenu::FormShow()
     degiskenler_ = std::make_unique<sv::data::Tdegiskenler>(*dm_, *work_);
     // 6. rights
     applyRights();
-    // 7. a kept table panel is built now when one is wired
-    if (dm_->ayar("PANEL_ACILIS_OPSIYON") == QLatin1String("False") && openers_.count(QStringLiteral("TL_Adisyon.prebuild")))
-        openers_[QStringLiteral("TL_Adisyon.prebuild")](*this);
+    // 7. what the subsystems prepare after the login (a table panel kept for the whole run)
+    for (const QString& name : commands_.names(sv::windowkit::Surface::AfterLogin))
+        (*commands_.find(sv::windowkit::Surface::AfterLogin, name))(context());
     // 8.
     F_Wait->hide();
     return true;
@@ -271,8 +310,7 @@ void TL_AnaMenu::resizeEvent(QResizeEvent* event)
 
 void TL_AnaMenu::applyRights()
 {
-    using sv::app::hasRight;
-    auto wired = [this](const char* window) { return openers_.count(QLatin1String(window)) > 0; };
+    using sv::data::hasRight;
     sv::data::Tdm& dm = *dm_;
     toAdisyon->setEnabled(wired("TL_Adisyon"));
     too_Kayitli->setEnabled(hasRight(dm, "MODUL_KAYITLI_SATISLAR") && wired("TL_KayitliAdisyonlar"));
@@ -286,24 +324,24 @@ void TL_AnaMenu::applyRights()
     ToolButton2->setEnabled(true);
     ToolButton9->setEnabled(true);
     for (auto& [window, item] : menuItems_)
-        item->setEnabled(openers_.count(window) > 0);
+        item->setEnabled(wired(window));
 }
 
 void TL_AnaMenu::open(const QString& window)
 {
-    if (window == QLatin1String("TL_Kullanici") && !sv::app::isAdministrator(*dm_)) {
+    if (window == QLatin1String("TL_Kullanici") && !sv::data::isAdministrator(*dm_)) {
         prompter().message(QStringLiteral("Yetki hatası! bu bölüm modül sadece admin kullanıcısı içindir"));
         return;
     }
-    const auto it = openers_.find(window);
-    if (it == openers_.end())
+    const sv::windowkit::CommandAction* action = commands_.find(sv::windowkit::Surface::MainWindow, window);
+    if (!action)
         return;
     // a new receipt or issue exists before its window opens
     if (window == QLatin1String("TF_StokGiris"))
         sv::app::newStockDocument(*dm_, sv::app::StockDocument::Receipt);
     else if (window == QLatin1String("TF_StokCikis"))
         sv::app::newStockDocument(*dm_, sv::app::StockDocument::Issue);
-    it->second(*this);
+    (*action)(context());
 }
 
 void TL_AnaMenu::closeEvent(QCloseEvent* event)

@@ -4,7 +4,8 @@
 
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
-#include "u_F_Wait.h"
+#include "windowkit/commands.h"
+#include "windowkit/u_F_Wait.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -19,15 +20,14 @@
 class TL_AnaMenu : public QMainWindow {
     Q_OBJECT
 public:
-    // A module command: opens its window modally over the main window.
-    using Opener = std::function<void(TL_AnaMenu&)>;
-
-    TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credentials, QWidget* parent = nullptr);
+    // Its buttons and menu items run the commands `commands` wires to their windows' class
+    // names ("TL_Kasa", "Tr_GunSonu", …); those nobody wired stay disabled.
+    TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credentials,
+               const sv::windowkit::CommandRegistry& commands, QWidget* parent = nullptr);
     ~TL_AnaMenu() override;
 
-    // Wires a command to its window, by the window's class name ("TL_Kasa", "Tr_GunSonu", …).
-    // Commands nobody wired stay disabled. Call before the window is shown.
-    void setOpener(const QString& window, Opener opener);
+    // Every window the main window's buttons and menus open: what the registry may wire.
+    static QStringList offeredCommands();
 
     // The start-up sequence; false when the program is to end (no login).
     bool FormShow();
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<sv::data::Tdm> dm_;
     std::unique_ptr<sv::data::WorkQueries> work_;
     std::unique_ptr<sv::data::Tdegiskenler> degiskenler_;
-    std::map<QString, Opener> openers_;
+    const sv::windowkit::CommandRegistry& commands_;
     std::map<QString, QAction*> menuItems_;  // window name -> item
     QPixmap background_;
     bool started_ = false;
@@ -65,6 +65,8 @@ private:
     QToolButton* addButton(const QString& name, const QString& caption, const QString& glyph, const QColor& colour);
     QAction* addItem(QMenu* menu, const QString& caption, const QString& window);
     void open(const QString& window);
+    bool wired(const QString& window) const;
+    sv::windowkit::CommandContext context();
     void applyRights();
     void showBackground();
 };

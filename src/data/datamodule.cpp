@@ -418,6 +418,15 @@ void Tdm::paintTable(int masaId, int acikKapali, const QString& masaAdi, const Q
         hooks.paintTableButton(masaId, look.colour, look.caption);
 }
 
+void Tdm::paintCurrentTable()
+{
+    if (!Q_Masa->isActive() || Q_Masa->isEmpty())
+        return;
+    paintTable(Q_Masa->field("MASA_ID").asInteger(), Q_Masa->field("ACIK_KAPALI").asInteger(),
+               Q_Masa->field("MASA_ADI").asString(), Q_Masa->field("TUTAR").value(),
+               Q_Masa->field("ACILIS_TARIHI").asDateTime());
+}
+
 qint64 Tdm::readForeignChanges()
 {
     return IBTransaction1.selectValue(QStringLiteral("SELECT DIGER FROM STOK_HAREKET_COUNT")).toLongLong();

@@ -99,6 +99,8 @@ public:
     // Paints one table's button through the hook (nothing for another state or no panel).
     void paintTable(int masaId, int acikKapali, const QString& masaAdi, const QVariant& tutar,
                     const QDateTime& acilis);
+    // Paints the selected table's button (Q_Masa's row) as that row says.
+    void paintCurrentTable();
     // Other workstations' part of the change counter, read now.
     qint64 readForeignChanges();
 

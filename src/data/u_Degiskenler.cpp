@@ -95,23 +95,27 @@ bool Tdegiskenler::HareketKontrol()
     dm_.IBQuery1->close();
     dm_.IBQuery1->open();
     dm_.foreignChangesSeen = foreign;
-
-    ds::Dataset& q = work_[1];
-    q.close();
-    q.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA ORDER BY MASA_ID"));
-    q.open();
-    paintRows(dm_, q);
+    RepaintAllTables();
     return true;
+}
+
+void Tdegiskenler::RepaintAllTables()
+{
+    ds::Dataset& tables = work_[1];
+    tables.close();
+    tables.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA ORDER BY MASA_ID"));
+    tables.open();
+    paintRows(dm_, tables);
 }
 
 void Tdegiskenler::MasaSureYenile()
 {
-    ds::Dataset& q = work_[2];
-    q.close();
-    q.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA "
-                            "WHERE ACIK_KAPALI = 2 ORDER BY MASA_ID"));
-    q.open();
-    paintRows(dm_, q);
+    ds::Dataset& occupied = work_[2];
+    occupied.close();
+    occupied.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA "
+                                   "WHERE ACIK_KAPALI = 2 ORDER BY MASA_ID"));
+    occupied.open();
+    paintRows(dm_, occupied);
 }
 
 namespace {

@@ -66,6 +66,8 @@ public:
     bool HareketKontrol();
     // Refreshes the captions (minutes) of the occupied tables only.
     void MasaSureYenile();
+    // Paints every table's button as the database has the table now.
+    void RepaintAllTables();
     // Copies a file, or a folder with everything in it, to target. Refuses a target inside
     // the source and an existing target; returns false (copying nothing further) on failure.
     static bool YedekKopyala(const QString& source, const QString& target,

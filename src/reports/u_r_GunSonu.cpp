@@ -1,6 +1,6 @@
 #include "u_r_GunSonu.h"
 
-#include "app/reporting.h"
+#include "windowkit/reporting.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/reportbuttons.h"
 
@@ -85,13 +85,13 @@ void TrGunSonuBase::prepare()
 void TrGunSonuBase::yazdir()
 {
     prepare();
-    sv::app::previewReport(dm_, kTemplate, this);
+    sv::windowkit::previewReport(dm_, kTemplate, this);
 }
 
 void TrGunSonuBase::dizayn()
 {
     sv::reports::prepareEndOfDayDesign(dm_, work_, choice());
-    sv::app::designReport(dm_, kTemplate, this);
+    sv::windowkit::designReport(dm_, kTemplate, this);
 }
 
 void TrGunSonuBase::storeChoices()

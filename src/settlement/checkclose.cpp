@@ -19,17 +19,6 @@ void rereadTable(data::Tdm& dm)
         dm.Q_Masa->refreshCurrent();
 }
 
-// Paints the selected table's button as its row now says.
-void repaintTable(data::Tdm& dm)
-{
-    data::Tdm::TableLook look;
-    ds::Dataset& m = *dm.Q_Masa;
-    if (dm.hooks.paintTableButton &&
-        dm.tableLook(m.field("ACIK_KAPALI").asInteger(), m.field("MASA_ADI").asString(), m.field("TUTAR").value(),
-                     m.field("ACILIS_TARIHI").asDateTime(), look))
-        dm.hooks.paintTableButton(m.field("MASA_ID").asInteger(), look.colour, look.caption);
-}
-
 QString describe(const std::exception_ptr& error)
 {
     try {
@@ -162,7 +151,7 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
             unit.rollback();
             result.outcome = CashCloseResult::Outcome::NotOpen;
             rereadTable(dm);
-            repaintTable(dm);
+            dm.paintCurrentTable();
             return result;
         }
         const LineSums sums = lineSums(tr, result.adisyonId);
@@ -173,7 +162,7 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
             unit.rollback();
             result.outcome = CashCloseResult::Outcome::DueChanged;
             rereadTable(dm);
-            repaintTable(dm);
+            dm.paintCurrentTable();
             return result;
         }
         fb::Statement close(tr, QStringLiteral(
@@ -215,12 +204,9 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
             dm.Report.print(QStringLiteral("adisyonfisi"), "YAZICI_1");
         });
     afterCommit(result, [&] {
-        data::Tdm::TableLook look;
-        if (dm.hooks.paintTableButton && dm.tableLook(1, dm.Q_Masa->field("MASA_ADI").asString(), QVariant(),
-                                                      QDateTime(), look))
-            dm.hooks.paintTableButton(dm.Q_Masa->field("MASA_ID").asInteger(), look.colour, look.caption);
+        rereadTable(dm);
+        dm.paintCurrentTable();  // free now
     });
-    afterCommit(result, [&] { rereadTable(dm); });
     return result;
 }
 

@@ -1,46 +1,20 @@
 #include "registration.h"
 
-#include "accounts/u_L_Kasa.h"
-#include "app/session.h"
-#include "app/u_L_AnaMenu.h"
-#include "reports/u_r_GunSonTime.h"
-#include "reports/u_r_GunSonu.h"
-#include "tables/u_L_Adisyon.h"
+#include "data/rights.h"
 #include "u_F_ParaUzeri.h"
 
 namespace sv::settlement {
 
-void registerCashWindows(TL_AnaMenu& mainWindow)
-{
-    // Each opener checks the module's right itself, whatever path reached it.
-    mainWindow.setOpener(QStringLiteral("TL_Kasa"), [](TL_AnaMenu& w) {
-        if (!app::hasRight(*w.dm(), "MODUL_KASA"))
-            return;
-        TL_Kasa window(*w.dm(), *w.work(), w.folder(), &w);
-        window.setWindowState(Qt::WindowMaximized);
-        window.exec();
-    });
-    mainWindow.setOpener(QStringLiteral("Tr_GunSonu"), [](TL_AnaMenu& w) {
-        if (!app::hasRight(*w.dm(), "MODUL_RAPOR"))
-            return;
-        Tr_GunSonu window(*w.dm(), *w.work(), &w);
-        window.exec();
-    });
-    mainWindow.setOpener(QStringLiteral("Tr_GunSonTime"), [](TL_AnaMenu& w) {
-        if (!app::hasRight(*w.dm(), "MODUL_RAPOR"))
-            return;
-        Tr_GunSonTime window(*w.dm(), *w.work(), &w);
-        window.exec();
-    });
-}
+using windowkit::CommandContext;
+using windowkit::Surface;
 
-void registerCashClose(TL_Adisyon& panel, data::Tdm& dm, data::WorkQueries& work)
+void registerCommands(windowkit::CommandRegistry& commands)
 {
-    panel.setCommand(QStringLiteral("btn_Nakit"), [&panel, &dm, &work] {
-        if (!app::hasRight(dm, "PANEL_NAKIT"))
+    commands.add(Surface::Panel, QStringLiteral("btn_Nakit"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "PANEL_NAKIT"))
             return;
-        dm.flags.TahsilatModu = 1;
-        TF_ParaUzeri window(dm, work, &panel);
+        c.dm.flags.TahsilatModu = 1;  // the table's main check
+        TF_ParaUzeri window(c.dm, c.work, c.parent);
         if (window.ready())
             window.exec();
     });

@@ -1,19 +1,12 @@
-// Wires the cash subsystem into the program: the register list and the end-of-day windows into
-// the main window, the cash close into the table panel.
+// The commands this folder's windows serve.
 #pragma once
 
-#include "data/datamodule.h"
-#include "data/u_Degiskenler.h"
-
-class TL_AnaMenu;
-class TL_Adisyon;
+#include "windowkit/commands.h"
 
 namespace sv::settlement {
 
-// "Kasa" (TL_Kasa), "Gün Sonu Analiz" (Tr_GunSonu) and "Gün Sonu Analiz (Saat)" (Tr_GunSonTime).
-void registerCashWindows(TL_AnaMenu& mainWindow);
-
-// The panel's "Nakit Tahsilat" (btn_Nakit): the cash close of the selected table's main check.
-void registerCashClose(TL_Adisyon& panel, data::Tdm& dm, data::WorkQueries& work);
+// Panel: "Nakit Tahsilat" (btn_Nakit), the cash close of the selected table's main check, for a
+// user with the cash-close right.
+void registerCommands(windowkit::CommandRegistry& commands);
 
 }  // namespace sv::settlement

@@ -1,7 +1,7 @@
 #include "products.h"
 
-#include "admin/cardrules.h"
-#include "admin/numbering.h"
+#include "data/cardrules.h"
+#include "data/numbering.h"
 #include "platform/text/amount.h"
 
 #include <QCryptographicHash>
@@ -62,7 +62,7 @@ void appendProduct(data::Tdm& dm)
 bool newProductCard(data::Tdm& dm)
 {
     requireRight(dm);
-    if (!admin::newCardRow(dm, *dm.Q_Stok))
+    if (!data::newCardRow(dm, *dm.Q_Stok))
         return false;
     dm.Q_Stok->field("EK_MENU").setValue(QStringLiteral("False"));
     return true;
@@ -82,7 +82,7 @@ ProductCheck checkProduct(const QString& code, const QString& name, const QStrin
 void saveProduct(data::Tdm& dm)
 {
     requireRight(dm);
-    admin::saveCardRow(dm, *dm.Q_Stok);
+    data::saveCardRow(dm, *dm.Q_Stok);
 }
 
 void deleteProduct(data::Tdm& dm)
@@ -99,7 +99,7 @@ bool generateProductCode(data::Tdm& dm, const QString& shownCode)
     requireRight(dm);
     if (!shownCode.isEmpty())
         return false;
-    const QString code = admin::drawCode(dm, admin::CodeKind::Stok);
+    const QString code = data::drawCode(dm, data::CodeKind::Stok);
     dm.Q_Stok->edit();
     dm.Q_Stok->field("STOK_KODU").setValue(code);
     return true;

@@ -4,22 +4,23 @@
 #include "u_L_Grubu.h"
 #include "u_L_Stok.h"
 
-#include "app/u_L_AnaMenu.h"
-
 namespace sv::stock {
 
-void registerWindows(TL_AnaMenu& mainWindow)
+using windowkit::CommandContext;
+using windowkit::Surface;
+
+void registerCommands(windowkit::CommandRegistry& commands)
 {
-    mainWindow.setOpener(QStringLiteral("TL_Grubu"), [](TL_AnaMenu& w) {
-        TL_Grubu window(*w.dm(), &w);
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Grubu"), [](const CommandContext& c) {
+        TL_Grubu window(c.dm, c.parent);
         window.exec();
     });
-    mainWindow.setOpener(QStringLiteral("TL_Stok"), [](TL_AnaMenu& w) {
-        TL_Stok window(*w.dm(), *w.work(), &w);
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Stok"), [](const CommandContext& c) {
+        TL_Stok window(c.dm, c.work, c.parent);
         window.exec();
     });
-    mainWindow.setOpener(QStringLiteral("TL_Birim"), [](TL_AnaMenu& w) {
-        TL_Birim window(*w.dm(), &w);
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Birim"), [](const CommandContext& c) {
+        TL_Birim window(c.dm, c.parent);
         window.exec();
     });
 }

@@ -1,11 +1,11 @@
-// Wires the menu windows of this folder to the main window's menu items.
+// The commands this folder's windows serve.
 #pragma once
 
-class TL_AnaMenu;
+#include "windowkit/commands.h"
 
 namespace sv::stock {
 
-// "Grup Tanımları" (TL_Grubu), "Stok Listesi" (TL_Stok) and "Birim" (TL_Birim).
-void registerWindows(TL_AnaMenu& mainWindow);
+// Main window: "Grup Tanımları" (TL_Grubu), "Stok Listesi" (TL_Stok), "Birim" (TL_Birim).
+void registerCommands(windowkit::CommandRegistry& commands);
 
 }  // namespace sv::stock

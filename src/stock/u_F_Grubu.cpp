@@ -1,10 +1,10 @@
 #include "u_F_Grubu.h"
 
-#include "admin/cardwindow.h"
+#include "windowkit/cardwindow.h"
 #include "groups.h"
 
-#include "admin/cardrules.h"
-#include "admin/listwindow.h"
+#include "data/cardrules.h"
+#include "platform/ui/listwindow.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -29,12 +29,12 @@ TF_Grubu::TF_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
     const bool upper = dm_.ayar("GRUBU_CASE") == QLatin1String("True");
     (new sv::ui::EditBinding(cxDBTextEdit2, dm_.Q_Grubu, QStringLiteral("GRUBU")))->setUpperCase(upper)->setMaxLength(40);
     if (upper)
-        (new sv::admin::CardKeys(this, false))->watch(cxDBTextEdit2);
+        (new sv::ui::CardKeys(this, false))->watch(cxDBTextEdit2);
 
-    btn_Yeni = sv::admin::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
-    btn_Kaydet = sv::admin::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::admin::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::admin::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
+    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
+    btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
+    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
 
     auto* field = new QHBoxLayout;
     field->addWidget(label);
@@ -58,8 +58,8 @@ TF_Grubu::TF_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
 
 void TF_Grubu::btn_YeniClick()
 {
-    if (!sv::admin::newCardRow(dm_, *dm_.Q_Grubu)) {
-        prompter().message(sv::admin::kNewCardRefused);
+    if (!sv::data::newCardRow(dm_, *dm_.Q_Grubu)) {
+        prompter().message(sv::data::kNewCardRefused);
         return;
     }
     cxDBTextEdit2->setFocus();
@@ -72,11 +72,11 @@ void TF_Grubu::btn_KaydetClick()
         cxDBTextEdit2->setFocus();
         return;
     }
-    sv::admin::saveCardRow(dm_, *dm_.Q_Grubu);
+    sv::data::saveCardRow(dm_, *dm_.Q_Grubu);
 }
 
 void TF_Grubu::done(int result)
 {
-    if (sv::admin::mayCloseCard(dm_, *dm_.Q_Grubu))
+    if (sv::windowkit::mayCloseCard(dm_, *dm_.Q_Grubu))
         QDialog::done(result);
 }

@@ -1,10 +1,10 @@
 #include "u_F_Stok.h"
 
-#include "admin/cardwindow.h"
+#include "windowkit/cardwindow.h"
 #include "products.h"
 
-#include "admin/cardrules.h"
-#include "admin/listwindow.h"
+#include "data/cardrules.h"
+#include "platform/ui/listwindow.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -82,19 +82,19 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     img_Resim->setAlignment(Qt::AlignCenter);
     img_Resim->setFrameStyle(QFrame::Box | QFrame::Plain);
 
-    btn_Uret = sv::admin::cardButton(this, "btn_Uret", QStringLiteral("Üret"));
-    btn_Resim = sv::admin::cardButton(this, "btn_Resim", QStringLiteral("Seç..."));
+    btn_Uret = sv::ui::cardButton(this, "btn_Uret", QStringLiteral("Üret"));
+    btn_Resim = sv::ui::cardButton(this, "btn_Resim", QStringLiteral("Seç..."));
     const QColor grey(0x5d, 0x6d, 0x7e);
-    btn_prev = sv::admin::cardButton(this, "btn_prev", QString());
-    btn_prev->setIcon(sv::admin::glyphIcon("◀", grey, 24));
+    btn_prev = sv::ui::cardButton(this, "btn_prev", QString());
+    btn_prev->setIcon(sv::ui::glyphIcon("◀", grey, 24));
     btn_prev->setMinimumSize(40, 32);
-    btn_next = sv::admin::cardButton(this, "btn_next", QString());
-    btn_next->setIcon(sv::admin::glyphIcon("▶", grey, 24));
+    btn_next = sv::ui::cardButton(this, "btn_next", QString());
+    btn_next->setIcon(sv::ui::glyphIcon("▶", grey, 24));
     btn_next->setMinimumSize(40, 32);
-    btn_Yeni = sv::admin::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
-    btn_Kaydet = sv::admin::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::admin::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::admin::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
+    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
+    btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
+    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -151,7 +151,7 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
             b->setEnabled(false);
     }
 
-    auto* keys = new sv::admin::CardKeys(this, true);
+    auto* keys = new sv::ui::CardKeys(this, true);
     for (QWidget* w : std::initializer_list<QWidget*>{cxDBTextEdit1, cxDBTextEdit2, cmb_StokTipi, cmb_Birim,
                                                       cmb_Grubu, cxDBTextEdit3, edt_AlisFiyati, edt_ResimYeri})
         keys->watch(w);
@@ -169,7 +169,7 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
 
     // A new row: straight to the code; otherwise to the buttons.
-    (sv::admin::rowPending(dm_) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet)->setFocus();
+    (sv::data::rowPending(dm_) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet)->setFocus();
 }
 
 void TF_Stok::showPicture(const QString& reference)
@@ -214,7 +214,7 @@ void TF_Stok::btn_ResimClick()
 void TF_Stok::btn_YeniClick()
 {
     if (!sv::stock::newProductCard(dm_)) {
-        prompter().message(sv::admin::kNewCardRefused);
+        prompter().message(sv::data::kNewCardRefused);
         return;
     }
     cxDBTextEdit1->setFocus();
@@ -236,18 +236,18 @@ void TF_Stok::btn_KaydetClick()
 
 void TF_Stok::btn_prevClick()
 {
-    if (!sv::admin::rowPending(dm_))
+    if (!sv::data::rowPending(dm_))
         dm_.Q_Stok->prior();
 }
 
 void TF_Stok::btn_nextClick()
 {
-    if (!sv::admin::rowPending(dm_))
+    if (!sv::data::rowPending(dm_))
         dm_.Q_Stok->next();
 }
 
 void TF_Stok::done(int result)
 {
-    if (sv::admin::mayCloseCard(dm_, *dm_.Q_Stok))
+    if (sv::windowkit::mayCloseCard(dm_, *dm_.Q_Stok))
         QDialog::done(result);
 }

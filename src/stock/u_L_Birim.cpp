@@ -1,6 +1,6 @@
 #include "u_L_Birim.h"
 
-#include "admin/listwindow.h"
+#include "platform/ui/listwindow.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
@@ -23,7 +23,7 @@ TL_Birim::TL_Birim(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
 
     const QColor blue(0x1f, 0x6f, 0xb2);
     auto nav = [this](const char* name, const QString& glyph, const QColor& colour, const QString& tip) {
-        QToolButton* b = sv::admin::toolButton(this, name, QString(), glyph, colour);
+        QToolButton* b = sv::ui::toolButton(this, QLatin1String(name), QString(), glyph, colour);
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::StrongFocus);  // a click ends a cell edit, storing what was typed
         return b;

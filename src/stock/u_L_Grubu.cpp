@@ -4,7 +4,7 @@
 #include "u_F_Grubu.h"
 #include "u_L_StokSN.h"
 
-#include "admin/listwindow.h"
+#include "platform/ui/listwindow.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
@@ -20,7 +20,7 @@ TL_Grubu::TL_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
     setWindowTitle(QStringLiteral("Grup Tanımları"));
     resize(640, 560);
 
-    using sv::admin::toolButton;
+    using sv::ui::toolButton;
     btn_YeniGrup = toolButton(this, "btn_YeniGrup", "Yeni Grup", "+", QColor(0x2e, 0xa0, 0x43));
     btn_Duzelt = toolButton(this, "btn_Duzelt", "Düzelt", "✎", QColor(0x1f, 0x6f, 0xb2));
     btn_Sil = toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));

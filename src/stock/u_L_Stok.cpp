@@ -1,11 +1,11 @@
 #include "u_L_Stok.h"
 
-#include "app/reporting.h"
+#include "windowkit/reporting.h"
 #include "menulist.h"
 #include "products.h"
 #include "u_F_Stok.h"
 
-#include "admin/listwindow.h"
+#include "platform/ui/listwindow.h"
 #include "platform/text/turkishcase.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -25,7 +25,7 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     setWindowTitle(QStringLiteral("Stok Listesi"));
     resize(1000, 640);
 
-    using sv::admin::toolButton;
+    using sv::ui::toolButton;
     const QColor blue(0x1f, 0x6f, 0xb2), grey(0x5d, 0x6d, 0x7e);
     btn_YeniStok = toolButton(this, "btn_YeniStok", "Yeni Stok", "+", QColor(0x2e, 0xa0, 0x43));
     btn_Duzelt = toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
@@ -183,11 +183,11 @@ void TL_Stok::btn_YenileClick()
 void TL_Stok::btn_YazdirClick()
 {
     sv::stock::bindMenuList(dm_, work_[8]);
-    sv::app::previewReport(dm_, sv::stock::kMenuListTemplate, this);
+    sv::windowkit::previewReport(dm_, sv::stock::kMenuListTemplate, this);
 }
 
 void TL_Stok::DizaynClick()
 {
     sv::stock::bindMenuList(dm_, work_[8]);
-    sv::app::designReport(dm_, sv::stock::kMenuListTemplate, this);
+    sv::windowkit::designReport(dm_, sv::stock::kMenuListTemplate, this);
 }

@@ -1,7 +1,7 @@
 #include "u_L_StokSN.h"
 
-#include "admin/cardrules.h"
-#include "admin/listwindow.h"
+#include "data/cardrules.h"
+#include "platform/ui/listwindow.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -36,9 +36,9 @@ TL_StokSN::TL_StokSN(sv::data::Tdm& dm, int grubuId, QWidget* parent) : QDialog(
     cxGrid1DBTableView1->setDataset(dm_.Q_Stok);
     cxGrid1DBTableView1->restoreLayout(dm_.programFolder());
 
-    btn_Sifirla = sv::admin::cardButton(this, "btn_Sifirla", QStringLiteral("&Sıfırla"));
-    btn_Kaydet = sv::admin::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Cikis = sv::admin::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    btn_Sifirla = sv::ui::cardButton(this, "btn_Sifirla", QStringLiteral("&Sıfırla"));
+    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
+    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btn_Sifirla);
     bottom->addStretch(1);
@@ -84,7 +84,7 @@ void TL_StokSN::done(int result)
 {
     bool closing = true;
     sv::ui::runGuarded([&] {
-        if (saved_ || !sv::admin::rowPending(dm_))
+        if (saved_ || !sv::data::rowPending(dm_))
             return;
         if (!prompter().question(sv::stock::kProductOrderNotSaved)) {
             closing = false;

@@ -109,16 +109,6 @@ Step stepQuantity(data::Tdm& dm, double delta)
     });
 }
 
-void paintSelectedTable(data::Tdm& dm)
-{
-    ds::Dataset& masa = *dm.Q_Masa;
-    data::Tdm::TableLook look;
-    if (dm.hooks.paintTableButton &&
-        dm.tableLook(masa.field("ACIK_KAPALI").asInteger(), masa.field("MASA_ADI").asString(),
-                     masa.field("TUTAR").value(), masa.field("ACILIS_TARIHI").asDateTime(), look))
-        dm.hooks.paintTableButton(masa.field("MASA_ID").asInteger(), look.colour, look.caption);
-}
-
 }  // namespace
 
 bool hasCurrentLine(data::Tdm& dm)
@@ -238,7 +228,7 @@ CheckCancel cancelCheck(data::Tdm& dm)
     }
     // The table row, its check and lines as the database has them now.
     dm.Q_Masa->refreshCurrent();
-    paintSelectedTable(dm);
+    dm.paintCurrentTable();
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "u_L_Adisyon.h"
 
-#include "app/u_F_Wait.h"
+#include "windowkit/commands.h"
+#include "windowkit/u_F_Wait.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/text/numbermask.h"
 #include "platform/ui/colors.h"
@@ -76,7 +77,7 @@ bool on(const QString& value) { return value == QLatin1String("True"); }
 }  // namespace
 
 TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, TF_Wait* wait,
-                       QWidget* parent)
+                       const sv::windowkit::CommandRegistry* commands, QWidget* parent)
     : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder), wait_(wait)
 {
     setObjectName(QStringLiteral("L_Adisyon"));
@@ -85,6 +86,9 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
     GroupButtons.assign(kGroups, nullptr);
     GroupPanels.assign(kGroups, nullptr);
     buildWindow();
+    checkOfferedCommands();
+    if (commands)
+        wire(*commands);
     dm_.hooks.paintTableButton = [this](int masaId, int colourValue, const QString& caption) {
         if (masaId < 1 || masaId > kTables || !TableButtons[size_t(masaId - 1)])
             return;  // a table this panel has no button for
@@ -670,14 +674,7 @@ void TL_Adisyon::onTick()
 
 void TL_Adisyon::RepaintAllTables()
 {
-    sv::ds::Dataset& q = work_[2];
-    q.close();
-    q.setSql(QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA  ORDER BY MASA_ID"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        PaintTableButton(q.field("MASA_ID").asInteger(), q.field("ACIK_KAPALI").asInteger(),
-                         q.field("MASA_ADI").asString(), q.field("TUTAR").value(), q.field("ACILIS_TARIHI").asDateTime());
-    q.close();
+    sv::data::Tdegiskenler(dm_, work_).RepaintAllTables();
 }
 
 void TL_Adisyon::refreshCheckArea()
@@ -775,11 +772,53 @@ void TL_Adisyon::hideSearch()
 
 // ------------------------------------------------------------------ commands
 
+QStringList TL_Adisyon::offeredCommands()
+{
+    // The commands other subsystems serve; the panel's own (exit, saving its layouts) are not.
+    QStringList names = {
+        "btn_Nakit", "btn_Kart", "btn_Cari", "btn_Kismi", "btn_BaslikIptal", "btn_iskonto", "ToolButton24",
+        "ToolButton25", "ToolButton26", "toSayac", "ToolButton18", "ToolButton19", "po_iAdisyonHareket",
+        "po_EkMenu", "too_KismiAdisyon", "ToolButton16", "ToolButton17", "ToolButton3", "ToolButton4",
+        "po_EkMenu1", "po_EkMenuTemizle", "po_DizaynAdisyon", "po_DizaynMutfak", "po_DizaynPaket",
+        "po_DizaynVeresiye", "po_OnizleAdisyon", "po_OnizleMutfak", "po_OnizlePaket", "po_HataKontrol",
+        "po_AcikMasaSum", "po_KayitliCagir"};
+    for (int q = 2; q <= 8; ++q)
+        names << QStringLiteral("ToolButton_%1").arg(q);
+    return names;
+}
+
+// The list above is what start-up checks the wiring against: it must be what the window builds.
+void TL_Adisyon::checkOfferedCommands() const
+{
+    QStringList built;
+    for (const auto& [name, c] : commands_)
+        if (!c.action)
+            built << name;
+    QStringList offered = offeredCommands();
+    built.sort();
+    offered.sort();
+    if (built != offered)
+        throw sv::windowkit::WiringError(QStringLiteral("the table panel builds %1 but offers %2")
+                                             .arg(built.join(", "), offered.join(", ")));
+}
+
+void TL_Adisyon::wire(const sv::windowkit::CommandRegistry& commands)
+{
+    using sv::windowkit::Surface;
+    commands.checkOffered(Surface::Panel, offeredCommands());
+    for (const QString& name : commands.names(Surface::Panel)) {
+        const sv::windowkit::CommandAction action = *commands.find(Surface::Panel, name);
+        setCommand(name, [this, action, &commands] {
+            action({dm_, work_, folder_, this, wait_, &commands});
+        });
+    }
+}
+
 void TL_Adisyon::setCommand(const QString& name, std::function<void()> action)
 {
     auto it = commands_.find(name);
     if (it == commands_.end())
-        return;
+        throw sv::windowkit::WiringError(QStringLiteral("the table panel offers no command named %1").arg(name));
     it->second.action = std::move(action);
     applyCommandStates();
 }

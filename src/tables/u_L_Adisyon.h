@@ -22,6 +22,9 @@
 #include <vector>
 
 class TF_Wait;
+namespace sv::windowkit {
+class CommandRegistry;
+}
 
 namespace sv::tables {
 
@@ -35,8 +38,11 @@ std::vector<QPoint> flowInColumns(int count, int areaHeight, int w, int h);
 class TL_Adisyon : public QDialog {
     Q_OBJECT
 public:
+    // The panel's commands that other subsystems serve are taken from `commands` (none: they stay
+    // disabled until setCommand() wires them).
     TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder,
-               TF_Wait* wait = nullptr, QWidget* parent = nullptr);
+               TF_Wait* wait = nullptr, const sv::windowkit::CommandRegistry* commands = nullptr,
+               QWidget* parent = nullptr);
     ~TL_Adisyon() override;
 
     // Registries: tables at MASA_ID - 1, products at STOK_ID + 999; groups and their pages at
@@ -45,8 +51,10 @@ public:
     std::vector<sv::ui::TouchButton*> GroupButtons;
     std::vector<QWidget*> GroupPanels;
 
-    // A command of the check; later parts of the program wire theirs. Commands nobody wired
-    // stay disabled. Commands that need an open check are refused on a free table first.
+    // Every command the panel offers, by its control's name: what the command registry may wire.
+    static QStringList offeredCommands();
+    // Wires one offered command (an unknown name throws windowkit::WiringError). Commands nobody
+    // wired stay disabled. Commands that need an open check are refused on a free table first.
     void setCommand(const QString& name, std::function<void()> action);
     // Triggers a command by its control name, as a click would.
     void runCommand(const QString& name);
@@ -95,6 +103,9 @@ private:
         std::function<void()> action;
         QList<QObject*> controls;        // buttons and menu items that trigger it
     };
+
+    void checkOfferedCommands() const;
+    void wire(const sv::windowkit::CommandRegistry& commands);
 
     sv::data::Tdm& dm_;
     sv::data::WorkQueries& work_;

@@ -229,7 +229,7 @@ private slots:
                 out << q.field("TARIH").asDateTime().toString("dd HH:mm:ss");
             return out;
         };
-        auto at = [](const QDate& d, const char* t) { return d.toString("dd ") + t; };
+        auto at = [](const QDate& d, const char* t) { return d.toString("dd ") + QLatin1String(t); };
         acc::prepareExtract(dm(), *work, true, today, today);
         QCOMPARE(dates(), (QStringList{at(today, "00:00:00"), at(today, "23:59:00"), at(today.addDays(1), "00:00:00")}));
         QCOMPARE(dm().Report.dt_Dataset1, dm().Q_Kasa);

@@ -1,5 +1,5 @@
 // The table and waiter windows, driven through their controls and the scripted prompter.
-#include "admin/numbering.h"
+#include "data/numbering.h"
 #include "admin/u_F_Masa.h"
 #include "admin/u_L_Garson.h"
 #include "admin/u_L_Masa.h"
@@ -189,7 +189,7 @@ private slots:
             stored << st.value(0).toString();
         QCOMPARE(stored, waiters);
         const auto captions = p.shown();
-        QCOMPARE(captions.first().title, QString(command == "new" ? "Yeni" : "Düzelt"));
+        QCOMPARE(captions.first().title, QString::fromUtf8(command == "new" ? "Yeni" : "Düzelt"));
     }
 
     void deletedWaiterIsGoneForEveryone()

@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "app/u_F_Giris.h"
 #include "app/u_L_AnaMenu.h"
+#include "windowkit/commands.h"
 #include "data/passwords.h"
 #include "platform/ui/scriptedprompter.h"
 #include "testdb.h"
@@ -54,9 +55,12 @@ class TestShell : public QObject {
     QTemporaryDir tmp;
     QString ws, db1, db3;
 
+    windowkit::CommandRegistry commands;  // what each test wires
+
 private slots:
     void init()
     {
+        commands = {};
         ws = tmp.path() + "/ws" + QString::number(QRandomGenerator::global()->generate());
         QDir().mkpath(ws);
         db1 = test::freshMainDatabase(ws, test::Fixture::Demo, "bir.fdb");
@@ -201,7 +205,7 @@ private slots:
                                      tmp.path() + "/yedek', YEDEK_SAYAC = 1", true);
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
-        TL_AnaMenu main(ws, test::credentials());
+        TL_AnaMenu main(ws, test::credentials(), commands);
         answerLogin({}, {}, false);
         QVERIFY(!main.FormShow());
         main.close();
@@ -228,10 +232,10 @@ private slots:
         }
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
-        TL_AnaMenu main(ws, test::credentials());
         int opened = 0;
         for (const char* w : {"TL_Adisyon", "TL_KayitliAdisyonlar", "TL_Kasa", "TL_Banka", "TL_Cari", "TL_Kullanici"})
-            main.setOpener(QLatin1String(w), [&opened](TL_AnaMenu&) { ++opened; });
+            commands.add(windowkit::Surface::MainWindow, QLatin1String(w), [&opened](const windowkit::CommandContext&) { ++opened; });
+        TL_AnaMenu main(ws, test::credentials(), commands);
         answerLogin("kasiyer", "k");
         QVERIFY(main.FormShow());
         QCOMPARE(main.statusUser->text(), QString("Kullanıcı : kasiyer"));
@@ -243,7 +247,7 @@ private slots:
             QVERIFY2(b->isEnabled() == enabled.contains(name), qPrintable(name));
         }
         for (const char* always : {"toAdisyon", "ToolButton3", "ToolButton2", "ToolButton9"})
-            QVERIFY2(main.findChild<QToolButton*>(always)->isEnabled(), always);
+            QVERIFY2(main.findChild<QToolButton*>(QLatin1String(always))->isEnabled(), always);
         // only the administrator reaches the user definitions
         p.expectMessage("Yetki hatası! bu bölüm modül sadece admin kullanıcısı içindir");
         main.findChild<QAction*>("mnu_TL_Kullanici")->trigger();
@@ -255,9 +259,9 @@ private slots:
     {
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
-        TL_AnaMenu main(ws, test::credentials());
         int opened = 0;
-        main.setOpener("TL_Kullanici", [&opened](TL_AnaMenu&) { ++opened; });
+        commands.add(windowkit::Surface::MainWindow, "TL_Kullanici", [&opened](const windowkit::CommandContext&) { ++opened; });
+        TL_AnaMenu main(ws, test::credentials(), commands);
         answerLogin("admin", test::adminPassword());
         QVERIFY(main.FormShow());
         QCOMPARE(main.windowTitle(), QString("ServinolaV6.0"));
@@ -283,12 +287,12 @@ private slots:
     {
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
-        TL_AnaMenu main(ws, test::credentials());
         QStringList seen;
         for (const char* w : {"TF_StokGiris", "TF_StokCikis"})
-            main.setOpener(QLatin1String(w), [&seen](TL_AnaMenu& m) {
-                seen << m.dm()->Q_Fatura->field("TURU").asString() + "/" + m.dm()->Q_Fatura->field("KAYIT_ID").asString();
+            commands.add(windowkit::Surface::MainWindow, QLatin1String(w), [&seen](const windowkit::CommandContext& c) {
+                seen << c.dm.Q_Fatura->field("TURU").asString() + "/" + c.dm.Q_Fatura->field("KAYIT_ID").asString();
             });
+        TL_AnaMenu main(ws, test::credentials(), commands);
         answerLogin("admin", test::adminPassword());
         QVERIFY(main.FormShow());
         main.findChild<QAction*>("mnu_TF_StokGiris")->trigger();
@@ -313,7 +317,7 @@ private slots:
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
         for (int expected : {3, 4}) {
-            TL_AnaMenu main(ws, test::credentials());
+            TL_AnaMenu main(ws, test::credentials(), commands);
             answerLogin("admin", test::adminPassword());
             QVERIFY(main.FormShow());
             main.close();
@@ -324,7 +328,7 @@ private slots:
         sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_1 = '" + tmp.path() + "/yok'", true);
         p.expectMessage("yedek alırken bir sorun meydana geldi. lütfen kök dizini ve yedek dizinlerinizi kontrol ediniz!");
         {
-            TL_AnaMenu main(ws, test::credentials());
+            TL_AnaMenu main(ws, test::credentials(), commands);
             answerLogin("admin", test::adminPassword());
             QVERIFY(main.FormShow());
             main.close();
@@ -332,7 +336,7 @@ private slots:
         QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT YEDEK_SAYAC FROM T_AYAR").toInt(), 5);
         sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = 'False', YEDEK_1 = '" + root + "'", true);
         {
-            TL_AnaMenu main(ws, test::credentials());
+            TL_AnaMenu main(ws, test::credentials(), commands);
             answerLogin("admin", test::adminPassword());
             QVERIFY(main.FormShow());
             main.close();

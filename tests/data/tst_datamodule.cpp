@@ -336,7 +336,7 @@ private slots:
         QDir().mkpath(src + "/rapor/alt");
         QDir().mkpath(src + "/bos");
         for (const char* f : {"/a.txt", "/rapor/b.xml", "/rapor/alt/c.bin"}) {
-            QFile file(src + f);
+            QFile file(src + QLatin1String(f));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(f);
         }

@@ -220,7 +220,7 @@ private slots:
 
     void stockFollowsValidUndeletedMovements()
     {
-        auto stock = [&](const char* col) { return s->number(QStringLiteral("SELECT %1 FROM T_STOK WHERE STOK_ID = 1").arg(col)); };
+        auto stock = [&](const char* col) { return s->number(QStringLiteral("SELECT %1 FROM T_STOK WHERE STOK_ID = 1").arg(QLatin1String(col))); };
         s->exec("INSERT INTO T_FATURA (FATURA_ID, KAYIT_ID, TURU_ID) VALUES (1, 1, 3)");
         s->exec("INSERT INTO T_STOK_HAREKET (FATURA_ID, STOK_ID, KAYIT_ID, MIKTAR_2, SATIS_FIYATI) VALUES (1, 1, 1, 100, 2)");
         QCOMPARE(s->number("SELECT TUTAR FROM T_STOK_HAREKET WHERE FATURA_ID = 1"), 200.0);

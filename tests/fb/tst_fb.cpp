@@ -304,7 +304,7 @@ INSERT INTO NOTES (ID, BODY) VALUES (0, 'ikinci')  -- last one, no terminator
         QTest::newRow("binary blob") << "BIN" << QVariant(QByteArray("\x00\xff\x80z", 4))
                                      << QVariant(QByteArray("\x00\xff\x80z", 4));
         for (const char* col : {"SI", "I", "BI", "D", "N", "VC", "CH", "TS", "DT", "TM", "MEMO"})
-            QTest::newRow(qPrintable(QStringLiteral("null %1").arg(col))) << col << QVariant() << QVariant();
+            QTest::newRow(qPrintable(QStringLiteral("null %1").arg(QLatin1String(col)))) << col << QVariant() << QVariant();
         QTest::newRow("null date value") << "DT" << QVariant(QDate()) << QVariant();
     }
     void valuesRoundTrip()

@@ -232,7 +232,7 @@ private slots:
         for (const Case& c : {Case{tables::Receipt::Adisyon, "KASA"}, Case{tables::Receipt::Paket, "PAKET"},
                               Case{tables::Receipt::Adisyon, "KASA"}}) {
             tables::printReceipt(dm(), c.receipt);
-            QCOMPARE(sink->jobs.back().printer, QString(c.printer));
+            QCOMPARE(sink->jobs.back().printer, QLatin1String(c.printer));
             QVERIFY2(sink->jobs.back().text.contains("335,00"), qPrintable(sink->jobs.back().text));
         }
         QCOMPARE(committed(counter), before);

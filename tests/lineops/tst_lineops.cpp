@@ -7,7 +7,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/scriptedprompter.h"
 #include "tables/lineops.h"
-#include "tables/lineops_module.h"
+#include "tables/registration.h"
 #include "tables/u_F_EkStok.h"
 #include "tables/u_F_Miktar.h"
 #include "tables/u_L_Adisyon.h"
@@ -60,6 +60,7 @@ class TestLineOps : public QObject {
     Q_OBJECT
     std::unique_ptr<test::Workstation> w;
     std::unique_ptr<data::WorkQueries> work;
+    windowkit::CommandRegistry commands;
     std::unique_ptr<TL_Adisyon> panel;
     std::unique_ptr<ui::ScriptedPrompter> p;
     std::unique_ptr<ui::ScopedPrompter> scope;
@@ -98,8 +99,9 @@ private slots:
         work = std::make_unique<data::WorkQueries>(dm());
         dm().Q_Kullanici->open();
         dm().Q_Kullanici->locate("KULLANICI_ID", 1);
-        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder());
-        tables::registerLineCommands(*panel, dm());
+        commands = {};
+        tables::registerCommands(commands);
+        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, &commands);
         panel->resize(1280, 900);
         panel->show();
         panel->FormShow();
@@ -214,7 +216,7 @@ private slots:
             window.show();
             for (const char* t : c.ticks)
                 window.setTicked(sn(t), true);
-            QTest::mouseClick(window.findChild<QAbstractButton*>(c.button), Qt::LeftButton);
+            QTest::mouseClick(window.findChild<QAbstractButton*>(QLatin1String(c.button)), Qt::LeftButton);
             QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), c.expected);
             QCOMPARE(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), c.expected);
         }
@@ -370,7 +372,7 @@ private slots:
         // with no line left the line commands change nothing
         const QVariant counter = scalar("SELECT TT FROM STOK_HAREKET_COUNT");
         for (const char* c : {"ToolButton_3", "ToolButton18", "ToolButton19", "po_EkMenuTemizle", "po_iAdisyonHareket"})
-            panel->runCommand(c);
+            panel->runCommand(QLatin1String(c));
         QCOMPARE(scalar("SELECT TT FROM STOK_HAREKET_COUNT"), counter);
         QVERIFY(dm().Q_Stok_Hareket->isEmpty());
     }
@@ -469,7 +471,7 @@ private slots:
         p->expectError().expectError().expectError();
         click("ToolButton16");
         for (const char* item : {"po_OnizleAdisyon", "po_DizaynAdisyon"})  // as the menu runs them
-            panel->findChild<QAction*>(item)->trigger();
+            panel->findChild<QAction*>(QLatin1String(item))->trigger();
         QCOMPARE(sink.jobs.size(), size_t(3));
         report::setDefaultPrintSink(nullptr);
     }

@@ -80,7 +80,7 @@ const char* kRowsOnly = R"(<report name="satis" caption="Satış">
 
 void trigger(QWidget& w, const char* action)
 {
-    auto* a = w.findChild<QAction*>(action);
+    auto* a = w.findChild<QAction*>(QLatin1String(action));
     QVERIFY2(a, action);
     QVERIFY2(a->isEnabled(), action);
     a->trigger();
@@ -89,7 +89,7 @@ void trigger(QWidget& w, const char* action)
 template <typename T>
 T* field(QWidget& w, const char* name)
 {
-    return w.findChild<T*>(name);
+    return w.findChild<T*>(QLatin1String(name));
 }
 
 }  // namespace

@@ -263,7 +263,7 @@ private slots:
     {
         QByteArray json = R"({"ds_Dataset1": [)";
         for (int i = 1; i <= 120; ++i)
-            json += QStringLiteral(R"(%1{"N": %2})").arg(i > 1 ? "," : "").arg(i).toUtf8();
+            json += QStringLiteral(R"(%1{"N": %2})").arg(QLatin1String(i > 1 ? "," : "")).arg(i).toUtf8();
         json += "]}";
         // A4: 297 - 20 margin = 277 mm; 10 header + 10 footer + 6 column header leave 251 mm = 50 rows.
         const QByteArray xml = R"(<report><page paper="A4"/>

@@ -18,7 +18,7 @@ PreparedReport threePages()
 {
     QByteArray json = R"({"ds_Dataset1": [)";
     for (int i = 1; i <= 120; ++i)
-        json += QStringLiteral(R"(%1{"N": %2, "AD": "Satır %2"})").arg(i > 1 ? "," : "").arg(i).toUtf8();
+        json += QStringLiteral(R"(%1{"N": %2, "AD": "Satır %2"})").arg(QLatin1String(i > 1 ? "," : "")).arg(i).toUtf8();
     json += "]}";
     const auto t = ReportTemplate::parse(R"(<report name="liste" caption="Liste"><page paper="A4"/>
         <data source="ds_Dataset1"><row height="5"><text x="0" y="0" width="80" height="5">[AD]</text></row></data>

@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(f.cxLabel5->text(), QString("0,00"));
         QCOMPARE(f.c_Kasa->currentText(), QString("MERKEZ KASA"));
         for (const char* key : {"btn_5", "btn_0", "btn_Virgul", "btn_5"})
-            QTest::mouseClick(f.findChild<QAbstractButton*>(key), Qt::LeftButton);
+            QTest::mouseClick(f.findChild<QAbstractButton*>(QLatin1String(key)), Qt::LeftButton);
         QCOMPARE(f.edt_Money->text(), QString("50,5"));
         QCOMPARE(f.cxLabel5->text(), text::formatNumber(50.5 - due, "###,###,##0.00"));
         QTest::mouseClick(f.findChild<QAbstractButton*>("btn_Sil"), Qt::LeftButton);
@@ -400,8 +400,9 @@ private slots:
 
     void panelCommandOpensTheWindowOnlyWithTheRight()
     {
-        TL_Adisyon panel(dm(), *work, w->folder());
-        settlement::registerCashClose(panel, dm(), *work);
+        windowkit::CommandRegistry commands;
+        settlement::registerCommands(commands);
+        TL_Adisyon panel(dm(), *work, w->folder(), nullptr, &commands);
         panel.FormShow();
         auto* nakit = panel.findChild<QAbstractButton*>("btn_Nakit");
         QVERIFY(nakit && nakit->isEnabled());

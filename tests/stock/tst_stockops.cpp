@@ -1,6 +1,6 @@
 // Products, groups, button order, code drawing and the menu list, through their operations.
-#include "admin/cardrules.h"
-#include "admin/numbering.h"
+#include "data/cardrules.h"
+#include "data/numbering.h"
 #include "stock/groups.h"
 #include "stock/menulist.h"
 #include "stock/products.h"
@@ -117,8 +117,8 @@ private slots:
         other->T_Numarator->open();
         QSet<QString> codes;
         for (int i = 0; i < 10; ++i) {
-            codes << admin::drawCode(dm(), admin::CodeKind::Stok);
-            codes << admin::drawCode(other.dm(), admin::CodeKind::Stok);
+            codes << data::drawCode(dm(), data::CodeKind::Stok);
+            codes << data::drawCode(other.dm(), data::CodeKind::Stok);
         }
         QCOMPARE(codes.size(), 20);
         for (int n = 41; n <= 60; ++n)
@@ -135,13 +135,13 @@ private slots:
         other->T_Numarator->field("N_STOK_KODU").setValue(100);
         other->T_Numarator->post();  // posted, not committed: the row is locked
         try {
-            admin::drawCode(dm(), admin::CodeKind::Stok);
+            data::drawCode(dm(), data::CodeKind::Stok);
             QFAIL("a locked counter was drawn");
         } catch (const fb::Error& e) {
             QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
         }
         other->commitMain();
-        QCOMPARE(admin::drawCode(dm(), admin::CodeKind::Stok), QString("STK101"));
+        QCOMPARE(data::drawCode(dm(), data::CodeKind::Stok), QString("STK101"));
     }
 
     void generateCode_data()
@@ -173,7 +173,7 @@ private slots:
         stock::openProductList(dm());
         QVERIFY(stock::newProductCard(dm()));
         QVERIFY(stock::generateProductCode(dm(), ""));
-        admin::abandonCardRow(dm(), *dm().Q_Stok);
+        data::abandonCardRow(dm(), *dm().Q_Stok);
         QVERIFY(stock::newProductCard(dm()));
         QVERIFY(stock::generateProductCode(dm(), ""));
         QCOMPARE(dm().Q_Stok->field("STOK_KODU").asString(), QString("STK42"));

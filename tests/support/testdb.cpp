@@ -82,7 +82,7 @@ void execCommitted(const QString& db, const QString& sql)
 QString freshMainDatabase(const QString& dir, Fixture fixture, const QString& name)
 {
     const bool demo = fixture == Fixture::Demo;
-    const QString tpl = templatePath(demo ? "main-demo" : "main", [&](const QString& path) {
+    const QString tpl = templatePath(QLatin1String(demo ? "main-demo" : "main"), [&](const QString& path) {
         data::createMainDatabase(path, credentials(), {demo, adminPassword()});
     });
     return copyTo(tpl, dir, name);

@@ -20,7 +20,7 @@ struct Service {
     QString db;
     fb::Connection connection;
     load::RunStart start;
-    std::map<QString, int> ids;  // "A", "B", "C", "L1" … "L5"
+    std::map<std::string, int> ids;  // "A", "B", "C", "L1" … "L5"
     load::Journal told;
 
     Service()
@@ -52,7 +52,7 @@ struct Service {
                  "INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID) "
                  "  SELECT ARA_TUTAR, 1, 1, 'ADISYON', ADISYON_ID FROM T_ADISYON WHERE ADISYON_ID = {A}",
                  "UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2 WHERE ADISYON_ID = {C}"})
-            tr.execute(expand(sql));
+            tr.execute(expand(QLatin1String(sql)));
         tr.commit();
 
         const int l1 = ids["L1"];
@@ -68,7 +68,7 @@ struct Service {
     QString expand(QString sql)
     {
         for (const auto& [name, id] : ids)
-            sql.replace("{" + name + "}", QString::number(id));
+            sql.replace(QLatin1Char('{') + QString::fromStdString(name) + QLatin1Char('}'), QString::number(id));
         return sql;
     }
     // A new line of one unit on a check; its SN.
@@ -172,7 +172,7 @@ private slots:
             const auto violations = s.check();
             QVERIFY2(names(violations, f.invariant),
                      qPrintable(QStringLiteral("%1: invariant %2 not named; got:\n%3")
-                                    .arg(f.name).arg(f.invariant).arg(describe(violations))));
+                                    .arg(QLatin1String(f.name)).arg(f.invariant).arg(describe(violations))));
         }
     }
 

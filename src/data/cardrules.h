@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace sv::admin {
+namespace sv::data {
 
 inline const QString kNewCardRefused = QStringLiteral("kayıt ekleme yada düzenleme modunda yeni kart açılamaz");
 inline const QString kCardNotSaved = QStringLiteral("Kart kaydedilmemiş!\rİptal edilecek onaylıyor musunuz?");
@@ -24,4 +24,4 @@ void saveCardRow(data::Tdm& dm, ds::Dataset& ds);
 // Closing with Yes to kCardNotSaved: the pending insert or edit is cancelled, KayitModu 0.
 void abandonCardRow(data::Tdm& dm, ds::Dataset& ds);
 
-}  // namespace sv::admin
+}  // namespace sv::data

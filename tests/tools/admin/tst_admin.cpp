@@ -42,7 +42,7 @@ private slots:
         const Run r = admin({"init-workspace", ws, "--demo", "--admin-password", "s3cret"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         for (const char* f : {"database.txt", "DB_AYAR.GDB", "servinola.conf", "image.jpg"})
-            QVERIFY2(QFile::exists(ws + '/' + f), f);
+            QVERIFY2(QFile::exists(ws + '/' + QLatin1String(f)), f);
         QVERIFY(QFileInfo(ws + "/rapor").isDir());
         QVERIFY(QFileInfo(ws + "/ini").isDir());
         QFile pic(ws + "/image.jpg");

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace sv::app {
+namespace sv::windowkit {
 
 // The preview of the template over what the slots hold now; "Dizayn" in it opens the designer
 // and shows the result again afterwards. Throws report::ReportError for a missing or faulty
@@ -16,4 +16,4 @@ void previewReport(data::Tdm& dm, const QString& templateName, QWidget* parent);
 // The designer on the template, with the slots' data for its live result.
 void designReport(data::Tdm& dm, const QString& templateName, QWidget* parent);
 
-}  // namespace sv::app
+}  // namespace sv::windowkit

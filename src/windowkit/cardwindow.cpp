@@ -1,25 +1,25 @@
-#include "cardwindow.h"
+#include "windowkit/cardwindow.h"
 
-#include "cardrules.h"
+#include "data/cardrules.h"
 
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
-namespace sv::admin {
+namespace sv::windowkit {
 
 bool mayCloseCard(data::Tdm& dm, ds::Dataset& ds)
 {
     bool closing = true;
     ui::runGuarded([&] {
-        if (!rowPending(dm))
+        if (!data::rowPending(dm))
             return;
-        if (!ui::prompter().question(kCardNotSaved)) {
+        if (!ui::prompter().question(data::kCardNotSaved)) {
             closing = false;
             return;
         }
-        abandonCardRow(dm, ds);
+        data::abandonCardRow(dm, ds);
     });
     return closing;
 }
 
-}  // namespace sv::admin
+}  // namespace sv::windowkit

@@ -1,4 +1,4 @@
-#include "u_F_Wait.h"
+#include "windowkit/u_F_Wait.h"
 
 #include "platform/ui/colors.h"
 

@@ -1,8 +1,8 @@
-#include "numbering.h"
+#include "data/numbering.h"
 
 #include <QThread>
 
-namespace sv::admin {
+namespace sv::data {
 
 namespace {
 
@@ -55,4 +55,4 @@ QString drawCode(data::Tdm& dm, CodeKind kind)
     return code;
 }
 
-}  // namespace sv::admin
+}  // namespace sv::data

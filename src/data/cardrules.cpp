@@ -1,6 +1,6 @@
-#include "cardrules.h"
+#include "data/cardrules.h"
 
-namespace sv::admin {
+namespace sv::data {
 
 bool newCardRow(data::Tdm& dm, ds::Dataset& ds)
 {
@@ -27,4 +27,4 @@ void abandonCardRow(data::Tdm& dm, ds::Dataset& ds)
     dm.flags.KayitModu = 0;
 }
 
-}  // namespace sv::admin
+}  // namespace sv::data

@@ -3,7 +3,7 @@
 #include "platform/report/widgets/designerwindow.h"
 #include "platform/report/widgets/previewwindow.h"
 
-namespace sv::app {
+namespace sv::windowkit {
 
 void designReport(data::Tdm& dm, const QString& templateName, QWidget* parent)
 {
@@ -21,4 +21,4 @@ void previewReport(data::Tdm& dm, const QString& templateName, QWidget* parent)
     preview.exec();
 }
 
-}  // namespace sv::app
+}  // namespace sv::windowkit

@@ -1,4 +1,4 @@
-#include "listwindow.h"
+#include "platform/ui/listwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace sv::admin {
+namespace sv::ui {
 
 QIcon glyphIcon(const QString& glyph, const QColor& colour, int size)
 {
@@ -85,4 +85,4 @@ bool CardKeys::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-}  // namespace sv::admin
+}  // namespace sv::ui

@@ -11,7 +11,7 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
-namespace sv::admin {
+namespace sv::ui {
 
 // A rounded tile with a symbol on it.
 QIcon glyphIcon(const QString& glyph, const QColor& colour, int size = 32);
@@ -38,4 +38,4 @@ private:
     bool enterMovesOn_;
 };
 
-}  // namespace sv::admin
+}  // namespace sv::ui

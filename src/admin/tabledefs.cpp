@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "tabledefs.h"
 
 #include "platform/text/turkishcase.h"
 

@@ -3,9 +3,9 @@
 
 #include "data/datamodule.h"
 
-namespace sv::admin {
+namespace sv::windowkit {
 
 // Asks whether the unsaved row may be abandoned; abandons it on Yes. True when the card may close.
 bool mayCloseCard(data::Tdm& dm, ds::Dataset& ds);
 
-}  // namespace sv::admin
+}  // namespace sv::windowkit

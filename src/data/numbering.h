@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace sv::admin {
+namespace sv::data {
 
 enum class CodeKind { Stok, Cari };
 
@@ -19,4 +19,4 @@ enum class CodeKind { Stok, Cari };
 // T_Numarator, when open and browsing, is re-read so the numbering window shows the new counter.
 QString drawCode(data::Tdm& dm, CodeKind kind);
 
-}  // namespace sv::admin
+}  // namespace sv::data
