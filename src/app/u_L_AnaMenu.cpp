@@ -116,7 +116,7 @@ bool TL_AnaMenu::wired(const QString& window) const
 
 sv::windowkit::CommandContext TL_AnaMenu::context()
 {
-    return {*dm_, *work_, folder_, this, F_Wait, &commands_};
+    return {*dm_, *work_, dm_->programFolder(), this, F_Wait, &commands_};
 }
 
 QToolButton* TL_AnaMenu::addButton(const QString& name, const QString& caption, const QString& glyph,

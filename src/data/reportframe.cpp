@@ -22,14 +22,9 @@ void ReportFrame::bind(ds::Dataset* d1, ds::Dataset* d2, ds::Dataset* d3)
     dt_Dataset3 = d3;
 }
 
-QString ReportFrame::programFolder() const
-{
-    return dm_.programFolder();
-}
-
 QString ReportFrame::templatePath(const QString& name) const
 {
-    return programFolder() + QStringLiteral("/rapor/") + name + QStringLiteral(".xml");
+    return dm_.programFolder() + QStringLiteral("/rapor/") + name + QStringLiteral(".xml");
 }
 
 report::ReportData ReportFrame::data() const
@@ -44,7 +39,7 @@ report::ReportData ReportFrame::data() const
 
 void ReportFrame::print(const QString& templateName, const char* printerColumn, int copies) const
 {
-    report::Report r(programFolder());
+    report::Report r(dm_.programFolder());
     r.data() = data();
     r.load(templateName);
     r.print(dm_.ayar(printerColumn), copies);
@@ -52,7 +47,7 @@ void ReportFrame::print(const QString& templateName, const char* printerColumn, 
 
 report::PreparedReport ReportFrame::prepare(const QString& templateName) const
 {
-    report::Report r(programFolder());
+    report::Report r(dm_.programFolder());
     r.data() = data();
     r.load(templateName);
     return r.prepare();

@@ -33,7 +33,6 @@ public:
     ds::Dataset* dt_Dataset3 = nullptr;
     void bind(ds::Dataset* d1, ds::Dataset* d2 = nullptr, ds::Dataset* d3 = nullptr);
 
-    QString programFolder() const;
     QString templatePath(const QString& name) const;
     report::ReportData data() const;
 

@@ -6,10 +6,6 @@
 
 namespace sv::stock {
 
-namespace {
-const QString kSavepoint = QStringLiteral("SV_STOK_SIRA");
-}
-
 void openGroupList(data::Tdm& dm)
 {
     dm.Q_Grubu->close();
@@ -61,7 +57,7 @@ ProductOrder::ProductOrder(data::Tdm& dm, int grubuId) : dm_(dm), grubuId_(grubu
     s->setSql(QStringLiteral("SELECT * FROM T_STOK WHERE GRUBU_ID = :D_GRUBU_ID "));
     s->setParam(QStringLiteral("D_GRUBU_ID"), grubuId);
     s->open();
-    setSavepoint();
+    unit_.emplace(dm.IBTransaction1);
 }
 
 ProductOrder::~ProductOrder()
@@ -70,16 +66,13 @@ ProductOrder::~ProductOrder()
     try {
         if (dm_.Q_Stok->isEditing())
             dm_.Q_Stok->post();
-        dm_.commitMain();
-    } catch (...) {
+        if (unit_)
+            unit_->commit();
+        else
+            dm_.commitMain();  // the list's own earlier work
+    } catch (const std::exception& e) {
+        qWarning("storing the button order failed: %s", e.what());
     }
-}
-
-void ProductOrder::setSavepoint()
-{
-    dm_.IBTransaction1.start();
-    dm_.IBTransaction1.savepoint(kSavepoint);
-    savepoint_ = true;
 }
 
 void ProductOrder::clear()
@@ -97,8 +90,8 @@ void ProductOrder::save()
     if (dm_.Q_Stok->isEditing())
         dm_.Q_Stok->post();
     dm_.flags.KayitModu = 0;
-    dm_.commitMain();
-    savepoint_ = false;
+    unit_->commit();
+    unit_.emplace(dm_.IBTransaction1);  // what follows can be abandoned on its own again
 }
 
 void ProductOrder::abandon()
@@ -106,9 +99,9 @@ void ProductOrder::abandon()
     ds::Dataset* s = dm_.Q_Stok;
     if (s->isEditing())
         s->cancel();
-    if (savepoint_) {
-        dm_.IBTransaction1.rollbackToSavepoint(kSavepoint);
-        savepoint_ = false;
+    if (unit_) {
+        unit_->rollback();
+        unit_.reset();
     }
     s->close();
     s->open();

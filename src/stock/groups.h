@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sv::stock {
 
 inline const QString kGroupNameRequired = QStringLiteral("Grubunu tanımlayınız!");
@@ -45,8 +47,7 @@ public:
 private:
     data::Tdm& dm_;
     int grubuId_;
-    bool savepoint_ = false;
-    void setSavepoint();
+    std::optional<data::UnitOfWork> unit_;  // this window's own work
 };
 
 }  // namespace sv::stock

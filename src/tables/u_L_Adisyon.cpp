@@ -1,5 +1,6 @@
 #include "u_L_Adisyon.h"
 
+#include "data/rights.h"
 #include "windowkit/commands.h"
 #include "windowkit/u_F_Wait.h"
 #include "platform/dataset/datasetmodel.h"
@@ -839,10 +840,7 @@ void TL_Adisyon::runCommand(const QString& name)
 void TL_Adisyon::applyCommandStates()
 {
     for (auto& [name, c] : commands_) {
-        bool enabled = bool(c.action);
-        if (c.right)
-            enabled = enabled && dm_.Q_KullaniciHareket->isActive() && !dm_.Q_KullaniciHareket->isEmpty() &&
-                      dm_.Q_KullaniciHareket->field(QLatin1String(c.right)).asString() == QLatin1String("True");
+        const bool enabled = allowed(c);
         for (QObject* control : c.controls) {
             if (auto* w = qobject_cast<QWidget*>(control))
                 w->setEnabled(enabled);
@@ -850,6 +848,11 @@ void TL_Adisyon::applyCommandStates()
                 a->setEnabled(enabled);
         }
     }
+}
+
+bool TL_Adisyon::allowed(const Command& c) const
+{
+    return c.action && (!c.right || sv::data::hasRight(dm_, c.right));
 }
 
 void TL_Adisyon::FormShow()
@@ -872,10 +875,7 @@ void TL_Adisyon::savePanelLayout()
 void TL_Adisyon::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
-        const Command& c = commands_["po_iAdisyonHareket"];
-        const bool allowed = dm_.Q_KullaniciHareket->isActive() &&
-                             dm_.Q_KullaniciHareket->field("PANEL_HAREKETIPTAL").asString() == QLatin1String("True");
-        if (allowed && c.action)
+        if (allowed(commands_["po_iAdisyonHareket"]))
             sv::ui::runGuarded([this] { runCommand(QStringLiteral("po_iAdisyonHareket")); });
         return;
     }

@@ -105,6 +105,8 @@ private:
     };
 
     void checkOfferedCommands() const;
+    // Wired, and the user has its right.
+    bool allowed(const Command& c) const;
     void wire(const sv::windowkit::CommandRegistry& commands);
 
     sv::data::Tdm& dm_;

@@ -2,6 +2,7 @@
 // password columns and silent printing (through a capture sink).
 #include "platform/report/report.h"
 #include "platform/report/numbermask.h"
+#include "platform/text/numbermask.h"
 #include "platform/report/reporterror.h"
 
 #include <QTemporaryDir>
@@ -73,7 +74,7 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QString, locale);
         QFETCH(QString, expected);
-        QCOMPARE(formatNumber(value, mask, QLocale(locale)), expected);
+        QCOMPARE(sv::text::formatNumber(value, mask, QLocale(locale)), expected);
     }
 
     void spreadsheetFormats()

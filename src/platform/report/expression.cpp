@@ -2,6 +2,7 @@
 
 #include "platform/report/datasource.h"
 #include "platform/report/numbermask.h"
+#include "platform/text/numbermask.h"
 #include "platform/report/reporterror.h"
 
 #include <QDate>
@@ -559,7 +560,7 @@ QString formatValue(const QVariant& value, const QString& format, const ValueFor
     if (isEmptyValue(value))
         return {};
     if (isNumber(value))
-        return formatNumber(value.toDouble(), format.isEmpty() ? defaults.mask : format, defaults.locale);
+        return text::formatNumber(value.toDouble(), format.isEmpty() ? defaults.mask : format, defaults.locale);
     if (isDate(value)) {
         const QDateTime dt = value.toDateTime();
         QString f = format.isEmpty() ? defaults.dateFormat : format;

@@ -35,11 +35,6 @@ std::vector<MaskToken> tokenize(const QString& mask)
 
 }  // namespace
 
-QString formatNumber(double value, const QString& mask, const QLocale& locale)
-{
-    return sv::text::formatNumber(value, mask, locale);
-}
-
 QString spreadsheetFormat(const QString& mask)
 {
     if (mask.isEmpty())

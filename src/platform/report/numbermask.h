@@ -1,13 +1,11 @@
-// Number display masks in reports: "###,###,##0.00", "###,###,##0.00TL", "###,###dk." — the
-// program-wide masks of platform/text, plus their translation into spreadsheet number formats.
+// Number display masks in spreadsheet exports. Reports format numbers with the program-wide
+// text::formatNumber (platform/text); this is the same mask as a spreadsheet's number format.
 #pragma once
 
 #include <QLocale>
 #include <QString>
 
 namespace sv::report {
-
-QString formatNumber(double value, const QString& mask, const QLocale& locale = QLocale());
 
 // The same mask as a spreadsheet number format (grouping and decimal characters are the
 // spreadsheet's own; literal text is quoted).
