@@ -8,6 +8,7 @@
 #include "platform/text/numbermask.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/scriptedprompter.h"
+#include "windowtest.h"
 #include "workstation.h"
 
 #include <QApplication>
@@ -25,20 +26,11 @@ class TestCashRegister : public QObject {
     std::unique_ptr<ui::ScopedPrompter> scope;
 
     data::Tdm& dm() { return w->dm(); }
-    QVariant committed(const QString& sql)
-    {
-        fb::Connection c;
-        c.open(w->mainDb(), test::credentials());
-        fb::Transaction t(c);
-        return t.selectValue(sql);
-    }
+    QVariant committed(const QString& sql) { return test::committed(w->mainDb(), sql); }
     void type(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &press);
-        }
+        test::type(edit, text);
     }
     // A movement booked by a check, as the cash close writes it.
     void checkMovement(double amount)

@@ -16,7 +16,7 @@ using test::Workstation;
 using test::committed;
 using test::execCommitted;
 using test::type;
-using test::whenOpen;
+using test::whenModal;
 
 class TestDefinitions : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ private slots:
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
         TL_Masa list(dm(), w->folder());
-        whenOpen<TF_Masa>([](TF_Masa* card) {
+        whenModal<TF_Masa>([](TF_Masa* card) {
             QCOMPARE(card->windowTitle(), QString("Yeni-Masa"));
             type(card->cxDBTextEdit1, "izmir ılıca");
             QCOMPARE(card->cxDBTextEdit1->text(), QString("İZMİR ILICA"));

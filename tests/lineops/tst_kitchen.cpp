@@ -56,14 +56,7 @@ class TestKitchen : public QObject {
     int tea = 0, kebab = 0;  // SN of the lines
 
     data::Tdm& dm() { return w->dm(); }
-    QVariant committed(const QString& sql)
-    {
-        fb::Connection c;
-        c.open(w->mainDb(), test::credentials());
-        fb::Transaction t(c);
-        t.start();
-        return t.selectValue(sql);
-    }
+    QVariant committed(const QString& sql) { return test::committed(w->mainDb(), sql); }
     // SN:YAZDIR_CIKAN:YAZDIR_KALAN of every line, as other terminals see them.
     QString marks()
     {

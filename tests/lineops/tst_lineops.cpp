@@ -12,6 +12,7 @@
 #include "tables/u_F_Miktar.h"
 #include "tables/u_L_Adisyon.h"
 #include "tables/u_r_MutfakFisiYazdir.h"
+#include "windowtest.h"
 #include "workstation.h"
 
 #include <QApplication>
@@ -19,31 +20,10 @@
 #include <QtTest>
 
 using namespace sv;
+using test::committed;
+using test::whenModal;
 
 namespace {
-
-QVariant committed(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    return t.selectValue(sql);
-}
-
-// Runs `fn` on the modal window of type W once it shows (a bounded wait).
-template <class W, class Fn>
-void whenModal(Fn fn, int tries = 100)
-{
-    QTimer::singleShot(20, [fn, tries] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            fn(w);
-            return;
-        }
-        if (tries > 0)
-            whenModal<W>(fn, tries - 1);
-    });
-}
 
 void shoot(QWidget* w, const QString& name)
 {

@@ -18,19 +18,10 @@
 #include <QtTest>
 
 using namespace sv;
+using test::committed;
 using Outcome = settlement::CashCloseResult::Outcome;
 
 namespace {
-
-// What another connection sees: only committed work.
-QVariant committed(const QString& db, const QString& sql)
-{
-    fb::Connection c;
-    c.open(db, test::credentials());
-    fb::Transaction t(c);
-    t.start();
-    return t.selectValue(sql);
-}
 
 }  // namespace
 

@@ -24,7 +24,7 @@ using test::Workstation;
 using test::committed;
 using test::execCommitted;
 using test::type;
-using test::whenOpen;
+using test::whenModal;
 
 namespace {
 
@@ -89,7 +89,7 @@ private slots:
         ui::ScopedPrompter scope(p);
         TL_Stok list(dm(), *work);
         list.show();
-        whenOpen<TF_Stok>([&](TF_Stok* card) {
+        whenModal<TF_Stok>([&](TF_Stok* card) {
             QCOMPARE(card->windowTitle(), QString("[Yeni]-Stok"));
             type(card->cxDBTextEdit1, code);
             type(card->cxDBTextEdit2, name);
@@ -272,7 +272,7 @@ private slots:
         ui::ScopedPrompter scope(p);
         w->setAyar("GRUBU_CASE", "True");
         TL_Grubu list(dm());
-        whenOpen<TF_Grubu>([](TF_Grubu* card) {
+        whenModal<TF_Grubu>([](TF_Grubu* card) {
             QCOMPARE(card->windowTitle(), QString("[Yeni]-Grup"));
             QTest::mouseClick(card->btn_Kaydet, Qt::LeftButton);
             type(card->cxDBTextEdit2, "içkiler");
@@ -314,7 +314,7 @@ private slots:
         ui::ScopedPrompter scope(p);
         TL_Grubu list(dm());
         QVERIFY(dm().Q_Grubu->locate("GRUBU", "TATLILAR"));
-        whenOpen<TL_StokSN>([save](TL_StokSN* index) {
+        whenModal<TL_StokSN>([save](TL_StokSN* index) {
             QCOMPARE(index->lbl_Grubu->text(), QString("TATLILAR"));
             QCOMPARE(index->cxGrid1DBTableView1->visibleRowCount(), 6);
             QTest::mouseClick(index->btn_Sifirla, Qt::LeftButton);
@@ -366,7 +366,7 @@ private slots:
         TL_Stok list(dm(), *work);
         bool previewed = false;
         if (templateThere)
-            whenOpen<report::PreviewWindow>([&](report::PreviewWindow* preview) {
+            whenModal<report::PreviewWindow>([&](report::PreviewWindow* preview) {
                 previewed = true;
                 QVERIFY(preview->findNext("ŞEFTALİ SUYU"));
                 preview->close();

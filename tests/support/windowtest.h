@@ -10,25 +10,34 @@
 
 namespace sv::test {
 
-// One key event per character (QTest::keyClicks cannot send non-ASCII text).
+// One key event per character, pressed and released (QTest::keyClicks cannot send non-ASCII text).
 inline void type(QWidget* w, const QString& text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
     }
 }
 
-// Runs `work` on the next modal window of type W once it is open.
+// Runs `work` on the next modal window of type W once it shows: armed before the click that
+// opens it, it looks every 20 ms for about two seconds. A window still open after `work` is
+// hidden, so a failed check never leaves the test waiting on it.
 template <class W>
-void whenOpen(std::function<void(W*)> work)
+void whenModal(std::function<void(W*)> work, int tries = 100)
 {
-    QTimer::singleShot(0, [work] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        QVERIFY2(w, "the expected window did not open");
-        work(w);
-        if (w->isVisible())
-            w->hide();  // a failed check must not leave the test waiting on the window
+    QTimer::singleShot(20, [work, tries] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            work(w);
+            if (w->isVisible())
+                w->hide();
+            return;
+        }
+        if (tries > 0)
+            whenModal<W>(work, tries - 1);
+        else
+            QFAIL("the expected window did not open");
     });
 }
 

@@ -1,6 +1,6 @@
 // Bound controls on the demo restaurant's products (T_STOK, ordered by STOK_ID) and on the
 // workstation's settings row (T_Ayar).
-#include "keys.h"
+#include "windowtest.h"
 #include "workstation.h"
 
 #include "platform/text/workstation.h"
@@ -181,7 +181,7 @@ void BindingsTest::typingEditsAndPostStores()
     const QVariant id = stok->field(QStringLiteral("STOK_ID")).value();
 
     edit.selectAll();
-    test::typeText(&edit, typed);
+    test::type(&edit, typed);
     QCOMPARE(stok->state(), State::Edit);
     QCOMPARE(edit.text(), stored);
     QCOMPARE(stok->field(QStringLiteral("STOK_ADI")).asString(), stored);
@@ -227,7 +227,7 @@ void BindingsTest::numbersTypedTheWorkstationsWay()
     edit->setFocus();
     QVERIFY(edit->hasFocus());
     edit->selectAll();
-    test::typeText(edit, typed);
+    test::type(edit, typed);
     QCOMPARE(edit->text(), typed);
     QCOMPARE(stok->field(column).value().toDouble(), value);
     other->setFocus();
@@ -454,7 +454,7 @@ void BindingsTest::typingIntoAnEmptyDatasetInserts()
     new EditBinding(&edit, &garson, QStringLiteral("GARSON"));
     QCOMPARE(edit.text(), QString());
 
-    test::typeText(&edit, QStringLiteral("Ayşe"));
+    test::type(&edit, QStringLiteral("Ayşe"));
     QCOMPARE(garson.state(), State::Insert);
     garson.post();
     QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM T_GARSON WHERE GARSON = 'Ayşe'")).toInt(), 1);

@@ -1,6 +1,6 @@
 // The data grid on the demo restaurant's products (T_STOK ordered by STOK_ID: 40 rows, the
 // soups STK0001-0005 first).
-#include "keys.h"
+#include "windowtest.h"
 #include "workstation.h"
 
 #include "platform/text/numbermask.h"
@@ -175,7 +175,7 @@ void GridTest::filterRow()
     // typed into the filter row's editor
     QLineEdit* editor = grid->filterEditor(filters.first().section('=', 0, 0));
     QVERIFY(editor && editor->isVisible());
-    test::typeText(editor, filters.first().section('=', 1));
+    test::type(editor, filters.first().section('=', 1));
     setFilters(filters.mid(1));
 
     QCOMPARE(shownKodu(), shown);
@@ -437,7 +437,7 @@ void GridTest::editingInPlace()
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("3"));
     editor->selectAll();
-    test::typeText(editor, QStringLiteral("12"));
+    test::type(editor, QStringLiteral("12"));
     QTest::keyClick(editor, Qt::Key_Return);  // the delegate commits on the next turn of the loop
     QTRY_COMPARE(stok->state(), State::Edit);
     QCOMPARE(kodu(stok->currentRow()), QStringLiteral("STK0021"));
