@@ -906,21 +906,26 @@ void Dataset::post()
         unit->release();
 }
 
+void Dataset::dropCurrentRow()
+{
+    const int row = current_;
+    if (d->model)
+        d->model->aboutToRemove(row);
+    d->rows.erase(d->rows.begin() + row);
+    if (d->model)
+        d->model->didRemove();
+    emit rowRemoved(row);
+    current_ = d->rows.empty() ? -1 : qMin(row, int(d->rows.size()) - 1);
+    emit currentChanged(current_);
+}
+
 void Dataset::undoStoredRow(bool inserted, const Row& before)
 {
     // The database no longer has the row (or has it as it was): the buffer follows, in browse
     // mode with nothing pending, and the details re-read.
     try {
         if (inserted) {
-            const int row = current_;
-            if (d->model)
-                d->model->aboutToRemove(row);
-            d->rows.erase(d->rows.begin() + row);
-            if (d->model)
-                d->model->didRemove();
-            emit rowRemoved(row);
-            current_ = d->rows.empty() ? -1 : qMin(row, int(d->rows.size()) - 1);
-            emit currentChanged(current_);
+            dropCurrentRow();
         } else {
             d->rows[size_t(current_)] = before;
             if (d->model)
@@ -944,15 +949,7 @@ void Dataset::cancel()
     d->assigned.clear();
     state_ = State::Browse;
     if (inserting) {
-        const int row = current_;
-        if (d->model)
-            d->model->aboutToRemove(row);
-        d->rows.erase(d->rows.begin() + row);
-        if (d->model)
-            d->model->didRemove();
-        emit rowRemoved(row);
-        current_ = d->rows.empty() ? -1 : qMin(row, int(d->rows.size()) - 1);
-        emit currentChanged(current_);
+        dropCurrentRow();
     } else if (d->model) {
         d->model->rowChanged(current_);
     }
@@ -992,16 +989,8 @@ void Dataset::remove()
     for (const QString& k : meta.key)
         st.setParameter(QStringLiteral("OLD_") + k, row[d->index.value(k)]);
     st.execute();
-    const int removed = current_;
-    if (d->model)
-        d->model->aboutToRemove(removed);
-    d->rows.erase(d->rows.begin() + removed);
-    if (d->model)
-        d->model->didRemove();
-    emit rowRemoved(removed);
-    current_ = d->rows.empty() ? -1 : qMin(removed, int(d->rows.size()) - 1);
-    eof_ = d->rows.empty();
-    emit currentChanged(current_);
+    eof_ = d->rows.size() <= 1;
+    dropCurrentRow();
     notifyDetails(true);
     fire(events.afterDelete);
     fire(events.afterScroll);

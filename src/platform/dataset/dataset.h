@@ -199,6 +199,7 @@ private:
     void doScroll(int row);
     void masterChanged(bool always);
     void masterLost();
+    void dropCurrentRow();  // takes the current row out of the buffer, standing on its neighbour
     void undoStoredRow(bool inserted, const QVector<QVariant>& before);
     void notifyDetails(bool always);
     void bindParams(fb::Statement& st) const;
