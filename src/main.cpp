@@ -2,6 +2,7 @@
 // (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
 #include "app/session.h"
 #include "app/u_L_AnaMenu.h"
+#include "platform/text/workstation.h"
 #include "program.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Servinola"));
     QApplication::setApplicationDisplayName(QStringLiteral("Servinola"));
+    // one number format for every grid, label, editor, report and export
+    QLocale::setDefault(sv::text::workstationLocale());
     sv::windowkit::CommandRegistry commands;
     try {
         sv::program::registerAllCommands(commands);

@@ -83,9 +83,8 @@ void registerLineCommands(windowkit::CommandRegistry& commands)
     };
 
     // quantities
-    for (int q = 2; q <= 8; ++q)
-        commands.add(Surface::Panel, QStringLiteral("ToolButton_%1").arg(q),
-                     [q](const CommandContext& c) { setQuantity(c.dm, q); });
+    for (const auto& [quantity, name] : TL_Adisyon::quantityButtons())
+        commands.add(Surface::Panel, QLatin1String(name), [q = quantity](const CommandContext& c) { setQuantity(c.dm, q); });
     panel("ToolButton18", [](const CommandContext& c) { addOne(c.dm); });
     panel("ToolButton19", [](const CommandContext& c) { takeOne(c.dm); });
     panel("toSayac", [](const CommandContext& c) {

@@ -194,8 +194,8 @@ void TL_Adisyon::buildWindow()
     auto* bar2 = new QHBoxLayout(Panel4);
     bar2->setContentsMargins(4, 2, 4, 2);
     bar2->setSpacing(4);
-    for (int q = 2; q <= 8; ++q)
-        commandButton(QStringLiteral("ToolButton_%1").arg(q), with(QString::number(q)), Panel4);
+    for (const auto& [q, name] : quantityButtons())
+        commandButton(QLatin1String(name), with(QString::number(q)), Panel4);
     commandButton("toSayac", with("MM"), Panel4);
     commandButton("ToolButton18", with("+1"), Panel4);
     commandButton("ToolButton19", with("-1"), Panel4);
@@ -307,13 +307,19 @@ void TL_Adisyon::buildWindow()
     check_->addWidget(cxGrid1, 1);
     check_->addWidget(Panel7);
 
-    cxSplitter2 = new QSplitter(Qt::Horizontal);
+    // The group column, the product area and the check side by side; the user drags the two
+    // handles: cxSplitter2 at the group column's right edge, cxSplitter3 at the product area's.
+    columns_ = new QSplitter(Qt::Horizontal);
+    columns_->setObjectName(QStringLiteral("spl_Alt"));
+    columns_->addWidget(pnl_Grubu);
+    columns_->addWidget(pnl_Stok);
+    columns_->addWidget(pnl_Adisyon);
+    columns_->setStretchFactor(2, 1);
+    columns_->setChildrenCollapsible(false);
+    cxSplitter2 = columns_->handle(1);
     cxSplitter2->setObjectName(QStringLiteral("cxSplitter2"));
-    cxSplitter2->addWidget(pnl_Grubu);
-    cxSplitter2->addWidget(pnl_Stok);
-    cxSplitter2->addWidget(pnl_Adisyon);
-    cxSplitter2->setStretchFactor(2, 1);
-    cxSplitter2->setChildrenCollapsible(false);
+    cxSplitter3 = columns_->handle(2);
+    cxSplitter3->setObjectName(QStringLiteral("cxSplitter3"));
 
     auto* lower = new QWidget;
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -321,7 +327,7 @@ void TL_Adisyon::buildWindow()
     lowerLayout->setSpacing(2);
     lowerLayout->addWidget(Panel3);
     lowerLayout->addWidget(Panel4);
-    lowerLayout->addWidget(cxSplitter2, 1);
+    lowerLayout->addWidget(columns_, 1);
 
     cxSplitter1 = new QSplitter(Qt::Vertical);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
@@ -418,9 +424,6 @@ void TL_Adisyon::FormCreate()
 {
     if (!dm_.T_Dokunmatik->isActive())
         dm_.T_Dokunmatik->open();
-    pnl_MasaBaslik->setMinimumHeight(qMax(40, setting(dm_, "MASA_PANEL_W")));
-    pnl_Grubu->setFixedWidth(qMax(0, setting(dm_, "GRUBU_PANEL_W")));
-    pnl_Stok->setFixedWidth(qMax(0, setting(dm_, "STOK_PANEL_W")));
     if (wait_)
         wait_->showNow(QStringLiteral("Panel Oluşturuluyor..."));
     try {
@@ -442,8 +445,10 @@ void TL_Adisyon::FormCreate()
     if (!built_)
         prompter().message(QStringLiteral("Lütfen masa ve stokları tanımlayınız!"), QStringLiteral("Panel Boş"));
     dm_.flags.HareketModu = 1;
-    // pnl_MasaBaslik starts at its stored height
-    cxSplitter1->setSizes({qMax(40, setting(dm_, "MASA_PANEL_W")), 600});
+    // The stored sizes are where the panel starts; the user drags from there.
+    cxSplitter1->setSizes({qMax(40, setting(dm_, "MASA_PANEL_W")), qMax(200, height() - setting(dm_, "MASA_PANEL_W"))});
+    const int groups = qMax(40, setting(dm_, "GRUBU_PANEL_W")), products = qMax(40, setting(dm_, "STOK_PANEL_W"));
+    columns_->setSizes({groups, products, qMax(200, width() - groups - products)});
     refreshCheckArea();
 }
 
@@ -596,6 +601,10 @@ bool TL_Adisyon::eventFilter(QObject* watched, QEvent* event)
             layoutProducts();
     } else if (watched == edt_StokAra && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete) {
+            deleteKey();  // the panel's, not the box's
+            return true;
+        }
         if (key->key() == Qt::Key_Down && DBGrid1->isVisible()) {
             DBGrid1->setFocus();
             if (!DBGrid1->currentIndex().isValid() && DBGrid1->model()->rowCount() > 0)
@@ -773,6 +782,14 @@ void TL_Adisyon::hideSearch()
 
 // ------------------------------------------------------------------ commands
 
+const std::vector<std::pair<int, const char*>>& TL_Adisyon::quantityButtons()
+{
+    static const std::vector<std::pair<int, const char*>> buttons = {
+        {2, "ToolButton5"}, {3, "ToolButton6"}, {4, "ToolButton9"}, {5, "ToolButton10"},
+        {6, "ToolButton11"}, {7, "ToolButton12"}, {8, "ToolButton15"}};
+    return buttons;
+}
+
 QStringList TL_Adisyon::offeredCommands()
 {
     // The commands other subsystems serve; the panel's own (exit, saving its layouts) are not.
@@ -783,8 +800,8 @@ QStringList TL_Adisyon::offeredCommands()
         "po_EkMenu1", "po_EkMenuTemizle", "po_DizaynAdisyon", "po_DizaynMutfak", "po_DizaynPaket",
         "po_DizaynVeresiye", "po_OnizleAdisyon", "po_OnizleMutfak", "po_OnizlePaket", "po_HataKontrol",
         "po_AcikMasaSum", "po_KayitliCagir"};
-    for (int q = 2; q <= 8; ++q)
-        names << QStringLiteral("ToolButton_%1").arg(q);
+    for (const auto& [q, name] : quantityButtons())
+        names << QLatin1String(name);
     return names;
 }
 
@@ -875,13 +892,19 @@ void TL_Adisyon::savePanelLayout()
 void TL_Adisyon::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
-        if (allowed(commands_["po_iAdisyonHareket"]))
-            sv::ui::runGuarded([this] { runCommand(QStringLiteral("po_iAdisyonHareket")); });
+        deleteKey();
         return;
     }
     if (event->key() == Qt::Key_Escape)
         return;  // the panel closes only through "Çıkış" or its close box
     QDialog::keyPressEvent(event);
+}
+
+void TL_Adisyon::deleteKey()
+{
+    // Delete anywhere in the panel asks to cancel the current line, with the line-cancel right.
+    if (allowed(commands_["po_iAdisyonHareket"]))
+        sv::ui::runGuarded([this] { runCommand(QStringLiteral("po_iAdisyonHareket")); });
 }
 
 void TL_Adisyon::contextMenuEvent(QContextMenuEvent* event)

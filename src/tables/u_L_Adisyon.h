@@ -53,6 +53,8 @@ public:
 
     // Every command the panel offers, by its control's name: what the command registry may wire.
     static QStringList offeredCommands();
+    // The quantity buttons "2" … "8": the quantity each sets and its control's name.
+    static const std::vector<std::pair<int, const char*>>& quantityButtons();
     // Wires one offered command (an unknown name throws windowkit::WiringError). Commands nobody
     // wired stay disabled. Commands that need an open check are refused on a free table first.
     void setCommand(const QString& name, std::function<void()> action);
@@ -78,7 +80,8 @@ public:
 
     // Named controls of the window.
     QWidget *pnl_MasaBaslik, *pnl_Grubu, *pnl_Stok, *pnl_Adisyon, *Panel3, *Panel4, *Panel5, *Panel7;
-    QSplitter *cxSplitter1, *cxSplitter2;
+    QSplitter* cxSplitter1;
+    QSplitterHandle *cxSplitter2, *cxSplitter3;
     QLabel *cxDBLabel1, *cxDBLabel2, *cxDBLabel3;
     QLineEdit* edt_StokAra;
     QTableView* DBGrid1;
@@ -105,6 +108,8 @@ private:
     };
 
     void checkOfferedCommands() const;
+    void deleteKey();
+    QSplitter* columns_ = nullptr;
     // Wired, and the user has its right.
     bool allowed(const Command& c) const;
     void wire(const sv::windowkit::CommandRegistry& commands);

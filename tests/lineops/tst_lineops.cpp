@@ -100,9 +100,9 @@ private slots:
     void quantityButtonsSetAddAndTake()
     {
         teaOnTable3();
-        click("ToolButton_2");
+        click("ToolButton5");
         QCOMPARE(quantity(), 2.0);
-        click("ToolButton_5");  // sets, never adds
+        click("ToolButton10");  // sets, never adds
         QCOMPARE(quantity(), 5.0);
         QCOMPARE(dm().Q_Stok_Hareket->field("ARA_TUTAR").asFloat(), 75.0);
         QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |75,00"));
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(quantity(), 6.0);
 
         // take one from 1 gives 0, then -1; the line stays with its amounts following
-        click("ToolButton_2");
+        click("ToolButton5");
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         for (double expected : {1.0, 0.0, -1.0}) {
             click("ToolButton19");
@@ -128,7 +128,7 @@ private slots:
     void quantityPadSetsWhatIsTyped()
     {
         teaOnTable3();
-        click("ToolButton_4");
+        click("ToolButton9");
         struct Case { QStringList keys; double expected; };
         const QList<Case> cases = {
             {{}, 1.0},                                      // an empty box is 1
@@ -136,7 +136,7 @@ private slots:
             {{"btn_9", "btn_Sil", "btn_1", "btn_0"}, 10.0}, // "SİL" empties the box
         };
         for (const Case& c : cases) {
-            click("ToolButton_4");
+            click("ToolButton9");
             TF_Miktar pad(dm(), panel.get());
             pad.show();
             for (const QString& k : c.keys)
@@ -351,7 +351,7 @@ private slots:
 
         // with no line left the line commands change nothing
         const QVariant counter = scalar("SELECT TT FROM STOK_HAREKET_COUNT");
-        for (const char* c : {"ToolButton_3", "ToolButton18", "ToolButton19", "po_EkMenuTemizle", "po_iAdisyonHareket"})
+        for (const char* c : {"ToolButton6", "ToolButton18", "ToolButton19", "po_EkMenuTemizle", "po_iAdisyonHareket"})
             panel->runCommand(QLatin1String(c));
         QCOMPARE(scalar("SELECT TT FROM STOK_HAREKET_COUNT"), counter);
         QVERIFY(dm().Q_Stok_Hareket->isEmpty());
@@ -360,7 +360,7 @@ private slots:
     void checkCancelFreesTheTableAndLeavesTheLines()
     {
         teaOnTable3();
-        click("ToolButton_3");
+        click("ToolButton6");
         // what the program writes on lines (closing them with the check is the database's rule)
         const QString lines = "SELECT LIST(SN || ':' || MIKTAR || ':' || IPTAL_ID || ':' || COALESCE(I_KULLANICI, '-') "
                               "|| ':' || COALESCE(TARIH, '-'), ',') FROM T_STOK_HAREKET";

@@ -35,7 +35,7 @@ private slots:
                                  "TL_Birim", "TL_Masa", "TL_Garson", "TF_Yardim"})
             QVERIFY2(commands.find(Surface::MainWindow, QLatin1String(name)), name);
         for (const char* name : {"btn_Nakit", "btn_BaslikIptal", "ToolButton17", "ToolButton18", "ToolButton19",
-                                 "toSayac", "po_iAdisyonHareket", "po_AcikMasaSum", "ToolButton_5"})
+                                 "toSayac", "po_iAdisyonHareket", "po_AcikMasaSum", "ToolButton10"})
             QVERIFY2(commands.find(Surface::Panel, QLatin1String(name)), name);
         QVERIFY(commands.find(Surface::AfterLogin, QStringLiteral("TL_Adisyon")));
     }

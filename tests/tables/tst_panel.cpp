@@ -4,6 +4,7 @@
 #include "platform/ui/scriptedprompter.h"
 #include "tables/orderentry.h"
 #include "tables/u_F_Garson.h"
+#include "tables/registration.h"
 #include "tables/u_L_Adisyon.h"
 #include "workstation.h"
 
@@ -41,9 +42,9 @@ class TestPanel : public QObject {
             QApplication::sendEvent(panel->edt_StokAra, &press);
         }
     }
-    void buildPanel()
+    void buildPanel(const windowkit::CommandRegistry* commands = nullptr)
     {
-        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder());
+        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, commands);
         panel->resize(1280, 900);
         panel->show();
         panel->FormShow();
@@ -235,6 +236,50 @@ private slots:
         p->expectMessage("Stok Yok");
         QTest::keyClick(panel->edt_StokAra, Qt::Key_Return);
         QVERIFY(panel->DBGrid1->isVisible());
+    }
+
+    // The stored sizes are where the panel starts, not limits: the user drags the three
+    // splitters, "Panel Görünümü Kaydet" stores the sizes as they are, the next panel starts there.
+    void panelSizesAreTheUsersToChange()
+    {
+        buildPanel();
+        QApplication::processEvents();
+        for (const char* handle : {"cxSplitter2", "cxSplitter3"})
+            QVERIFY2(panel->findChild<QSplitterHandle*>(QLatin1String(handle)), handle);
+        QVERIFY(panel->findChild<QSplitter*>("cxSplitter1"));
+        const int groups = panel->pnl_Grubu->width() + 37, products = panel->pnl_Stok->width() + 55;
+        const int tables = panel->pnl_MasaBaslik->height() + 41;
+        auto* columns = qobject_cast<QSplitter*>(panel->cxSplitter2->parentWidget());
+        columns->setSizes({groups, products, columns->width() - groups - products});
+        panel->cxSplitter1->setSizes({tables, panel->cxSplitter1->height() - tables});
+        QApplication::processEvents();
+        QCOMPARE(panel->pnl_Grubu->width(), groups);
+        QCOMPARE(panel->pnl_Stok->width(), products);
+        panel->findChild<QAction*>("po_PanelKaydet")->trigger();
+        QCOMPARE(dm().dokunmatik("GRUBU_PANEL_W").toInt(), groups);
+        QCOMPARE(dm().dokunmatik("STOK_PANEL_W").toInt(), products);
+        QCOMPARE(dm().dokunmatik("MASA_PANEL_W").toInt(), tables);
+        buildPanel();
+        QApplication::processEvents();
+        QCOMPARE(panel->pnl_Grubu->width(), groups);
+        QCOMPARE(panel->pnl_Stok->width(), products);
+        QCOMPARE(panel->pnl_MasaBaslik->height(), tables);
+    }
+
+    // Delete asks to cancel the current line wherever the focus is, the search box included.
+    void deleteInTheSearchBoxCancelsTheLine()
+    {
+        windowkit::CommandRegistry commands;
+        tables::registerCommands(commands);
+        buildPanel(&commands);
+        click("b_4");
+        click(QStringLiteral("Stk_%1").arg(scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
+        panel->edt_StokAra->setFocus();
+        p->answerQuestion(true, QStringLiteral("Adisyon hareket iptal edilecek! Onaylıyor musunuz?"));
+        QTest::keyClick(panel->edt_StokAra, Qt::Key_Delete);
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 0);
+        QCOMPARE(committed(w->mainDb(), "SELECT IPTAL_ID FROM T_STOK_HAREKET").toInt(), 2);
     }
 
     void waiterIsAskedWhenRequired()

@@ -103,7 +103,17 @@ void TextTest::defaultLocaleIsTheWorkstations()
     QCOMPARE(inEnglish, QStringLiteral("1,234.50"));
     QCOMPARE(readInEnglish, std::optional<double>(1234.5));
     QCOMPARE(inTurkish, QStringLiteral("1.234,50"));
-    QCOMPARE(workstationLocale(), QLocale());
+    // a system without Turkish regional settings (C/POSIX on a fresh install, or another
+    // language) still shows the program's Turkish numbers
+    const QLocale system;
+    for (const QLocale& l : {QLocale::c(), english}) {
+        QLocale::setDefault(l);
+        QCOMPARE(formatNumber(1234.5, "###,###,##0.00"), QStringLiteral("1.234,50"));
+        QCOMPARE(parseAmount("1.234,5"), std::optional<double>(1234.5));
+    }
+    QLocale::setDefault(turkish);
+    QCOMPARE(workstationLocale(), turkish);
+    QLocale::setDefault(system);
 }
 
 void TextTest::parse_data()

@@ -14,7 +14,12 @@ std::optional<QLocale>& overridden()
 
 QLocale workstationLocale()
 {
-    return overridden() ? *overridden() : QLocale();
+    if (overridden())
+        return *overridden();
+    // The program speaks Turkish: on a system without Turkish regional settings (a fresh install
+    // runs in C/POSIX) numbers read and show the Turkish way, "1.234,50", everywhere alike.
+    const QLocale system;
+    return system.language() == QLocale::Turkish ? system : QLocale(QLocale::Turkish, QLocale::Turkey);
 }
 
 void setWorkstationLocale(const QLocale& locale)

@@ -6,7 +6,8 @@
 
 namespace sv::text {
 
-// The system's locale (QLocale()), unless a test has put another one in its place.
+// The system's locale (QLocale()) when it is Turkish, else Turkish (the program's language),
+// unless a test has put another one in its place.
 QLocale workstationLocale();
 
 // Replaces the workstation locale for the rest of the run (tests); resetWorkstationLocale() returns
