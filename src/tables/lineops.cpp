@@ -23,6 +23,10 @@ void post(ds::Dataset& ds)
 // still there.
 void rereadLines(data::Tdm& dm)
 {
+    // what the database has wins: a change still pending is dropped, never stored on the way
+    for (ds::Dataset* ds : {dm.Q_Stok_Hareket, dm.Q_Adisyon, dm.Q_Masa})
+        if (ds->isEditing())
+            ds->cancel();
     const QVariant sn = dm.Q_Stok_Hareket->field("SN").value();
     dm.Q_Masa->refreshCurrent();
     if (!sn.isNull())
@@ -186,6 +190,31 @@ bool setKitchenRemark(data::Tdm& dm, const QString& remark)
         else
             line.field("MUTFAK_ACIKLAMA").setValue(remark.left(kMutfakAciklamaSize));
     });
+}
+
+bool storeLineEdit(data::Tdm& dm)
+{
+    ds::Dataset& line = *dm.Q_Stok_Hareket;
+    if (!line.isEditing())
+        return false;
+    try {
+        return lineUnit(dm, [&] {
+            holdOpenCheck(dm);  // a line of a closed check keeps what it had
+            post(line);
+            return true;
+        });
+    } catch (...) {
+        if (line.isEditing())
+            line.cancel();
+        throw;
+    }
+}
+
+bool lineColumnEditable(const QString& column)
+{
+    static const QStringList fixed = {"SATIS_FIYATI", "MIKTAR", "STOK_ADI", "SN", "TUTAR", "ISKONTO_TUTAR",
+                                      "ARA_TUTAR", "YAZDIR_KALAN", "HABERLESME_ID"};
+    return !fixed.contains(column);
 }
 
 bool cancelLine(data::Tdm& dm)

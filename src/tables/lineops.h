@@ -49,6 +49,16 @@ QString allExtrasRemark();
 // MUTFAK_ACIKLAMA := remark (cut to the column); an empty remark clears it.
 bool setKitchenRemark(data::Tdm& dm, const QString& remark);
 
+// Stores the edit a grid made in the current line (a cell typed in place) like any line change:
+// only on a check still open, with the after-store rule, as one unit; a refused edit is undone
+// and the lines re-read. False when no edit was pending.
+bool storeLineEdit(data::Tdm& dm);
+
+// The line columns a grid may edit in place: not the price, quantity and name (changed only by
+// their own commands) nor what the database keeps (the key, the amounts, what is still to send,
+// the change stamp).
+bool lineColumnEditable(const QString& column);
+
 // Cancels the current line: IPTAL_ID 2, ACIK_KAPALI 1, the table, who and when; the line stays
 // in the database and leaves the check (its lines are re-read).
 bool cancelLine(data::Tdm& dm);

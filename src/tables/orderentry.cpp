@@ -42,6 +42,9 @@ void holdTable(data::Tdm& dm, const QVariant& masaId)
 // Our view of the table's check must be the database's before a line goes onto it.
 void rereadCheck(data::Tdm& dm)
 {
+    for (ds::Dataset* ds : {dm.Q_Stok_Hareket, dm.Q_Adisyon, dm.Q_Masa})
+        if (ds->isEditing())
+            ds->cancel();  // the database's state wins; nothing pending is stored on the way
     dm.Q_Masa->refreshCurrent();  // re-reads the table row; the check and its lines follow
 }
 

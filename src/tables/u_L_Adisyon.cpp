@@ -1,6 +1,7 @@
 #include "u_L_Adisyon.h"
 
 #include "data/rights.h"
+#include "lineops.h"
 #include "windowkit/commands.h"
 #include "windowkit/u_F_Wait.h"
 #include "platform/dataset/datasetmodel.h"
@@ -276,11 +277,14 @@ void TL_Adisyon::buildWindow()
         QList<sv::ui::GridColumn> columns;
         for (const QString& f : shown)
             columns << sv::ui::GridColumn(f, f == "SATIS_FIYATI" ? "FIYAT" : f == "MUTFAK_ACIKLAMA" ? "ACIKLAMA" : f,
-                                          f == "STOK_ADI" ? 190 : 0);
+                                          f == "STOK_ADI" ? 190 : 0, {}, true, sv::tables::lineColumnEditable(f));
         for (const QString& f : all)
             if (!shown.contains(f))
-                columns << sv::ui::GridColumn(f, {}, 0, {}, false);
+                columns << sv::ui::GridColumn(f, {}, 0, {}, false, sv::tables::lineColumnEditable(f));
         cxGrid1->setColumns(columns);
+        cxGrid1->setReadOnly(false);
+        // a cell typed in place is stored like any change of the line
+        connect(cxGrid1, &sv::ui::DataGrid::cellEdited, this, guarded([this] { sv::tables::storeLineEdit(dm_); }));
     }
     cxGrid1->setRowIndicatorVisible(true);
     cxGrid1->setRowHeight(34);

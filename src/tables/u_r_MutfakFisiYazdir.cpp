@@ -1,6 +1,7 @@
 #include "u_r_MutfakFisiYazdir.h"
 
 #include "kitchen.h"
+#include "lineops.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/ui/guard.h"
 
@@ -11,11 +12,32 @@
 
 namespace {
 
+// The lines as the ticket window shows them; a cell the line rules allow is edited in place and
+// stored like any change of the line.
 class TicketColumns : public QIdentityProxyModel {
 public:
-    TicketColumns(sv::ds::Dataset& lines, QObject* parent) : QIdentityProxyModel(parent), ds_(lines)
+    TicketColumns(sv::data::Tdm& dm, QObject* parent) : QIdentityProxyModel(parent), dm_(dm), ds_(*dm.Q_Stok_Hareket)
     {
-        setSourceModel(lines.model());
+        setSourceModel(ds_.model());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+        if (index.isValid() && sv::tables::lineColumnEditable(ds_.fieldNames().value(index.column())))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+            return false;
+        return sv::ui::runGuarded([&] {
+            if (ds_.currentRow() != index.row())
+                ds_.moveTo(index.row());
+            ds_.edit();
+            ds_.field(index.column()).setValue(value.toString().isEmpty() ? QVariant() : value);
+            sv::tables::storeLineEdit(dm_);
+        });
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -29,6 +51,7 @@ public:
     }
 
 private:
+    sv::data::Tdm& dm_;
     sv::ds::Dataset& ds_;
 };
 
@@ -56,10 +79,10 @@ Tr_MutfakFisiYazdir::Tr_MutfakFisiYazdir(sv::data::Tdm& dm, QWidget* parent) : Q
     }
     bar->addStretch();
 
-    // The lines' quantities to send are kept by the database; the grid only shows them.
+    // The quantities to send are kept by the database; what is printed (PRINT) is typed in place.
     cxGrid1 = new QTableView;
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(new TicketColumns(*dm_.Q_Stok_Hareket, this));
+    cxGrid1->setModel(new TicketColumns(dm_, this));
     const QStringList names = dm_.Q_Stok_Hareket->fieldNames();
     const QStringList shown = {QStringLiteral("STOK_ADI"), QStringLiteral("YAZDIR_KALAN"), QStringLiteral("YAZDIRMA_DURUM")};
     for (int c = 0; c < names.size(); ++c)
@@ -74,7 +97,8 @@ Tr_MutfakFisiYazdir::Tr_MutfakFisiYazdir(sv::data::Tdm& dm, QWidget* parent) : Q
     cxGrid1->verticalHeader()->setDefaultSectionSize(40);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     cxGrid1->setAlternatingRowColors(true);
     cxGrid1->setStyleSheet(QStringLiteral("font-size: 17px;"));
 

@@ -386,6 +386,32 @@ private slots:
     }
 
     // A check another terminal closed meanwhile is not cancelled over it.
+    // The order-line grid: what the database keeps and the price, quantity and name refuse an
+    // edit in place; another column typed in place is stored like any line change, and refused
+    // once the check was closed elsewhere.
+    void gridEditsAreStoredLikeLineChanges()
+    {
+        teaOnTable3();
+        QAbstractItemModel* model = panel->cxGrid1->view()->model();
+        auto cell = [&](const char* field) {
+            return model->index(0, dm().Q_Stok_Hareket->fieldIndex(QLatin1String(field)));
+        };
+        for (const char* fixed : {"MIKTAR", "SATIS_FIYATI", "STOK_ADI", "TUTAR", "ARA_TUTAR", "YAZDIR_KALAN", "SN"})
+            QVERIFY2(!(model->flags(cell(fixed)) & Qt::ItemIsEditable), fixed);
+        QVERIFY(!model->setData(cell("MIKTAR"), "5", Qt::EditRole));
+        QVERIFY(model->setData(cell("MUTFAK_ACIKLAMA"), QStringLiteral("AZ ŞEKERLİ"), Qt::EditRole));
+        QCOMPARE(dm().Q_Stok_Hareket->state(), ds::State::Browse);
+        const QString remark = "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET";
+        QCOMPARE(committed(w->mainDb(), remark).toString(), QString("AZ ŞEKERLİ"));
+
+        test::execCommitted(w->mainDb(), "UPDATE T_ADISYON SET ACIK_KAPALI = 1");
+        p->expectError("Adisyon Kapalı");
+        model->setData(cell("MUTFAK_ACIKLAMA"), QStringLiteral("SADE"), Qt::EditRole);
+        QCOMPARE(dm().Q_Stok_Hareket->state(), ds::State::Browse);
+        QCOMPARE(committed(w->mainDb(), remark).toString(), QString("AZ ŞEKERLİ"));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, test::execCommitted(w->mainDb(), "UPDATE T_STOK_HAREKET SET ISKONTO = 10"));
+    }
+
     void checkCancelOfACheckClosedElsewhere()
     {
         teaOnTable3();

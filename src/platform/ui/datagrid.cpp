@@ -147,12 +147,15 @@ public:
                 v = type == Type::Double ? QVariant(*amount) : QVariant(qint64(*amount));
             }
         }
-        return runGuarded([&] {
+        const bool set = runGuarded([&] {
             if (ds->currentRow() != row)
                 ds->moveTo(row);
             ds->edit();
             ds->field(column).setValue(v);
         });
+        if (set)
+            emit grid_->cellEdited(ds->fieldNames().value(column));
+        return set;
     }
 
 protected:

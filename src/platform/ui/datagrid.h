@@ -144,6 +144,9 @@ public:
 signals:
     // A row was double-clicked; the dataset stands on it.
     void rowDoubleClicked(int row);
+    // A cell was edited in place: the dataset stands on its row in edit mode with the value set;
+    // storing it (or not) is the receiver's.
+    void cellEdited(const QString& field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
