@@ -67,13 +67,15 @@ void registerPanel(windowkit::CommandRegistry& commands)
 void design(const CommandContext& c, Receipt receipt)
 {
     bindReceipt(c.dm, receipt);
-    windowkit::designReport(c.dm, receiptTemplate(receipt).name, c.parent);
+    const ReceiptTemplate t = receiptTemplate(receipt);
+    windowkit::designReport(c.dm, t.name, c.parent, t.printer);
 }
 
 void preview(const CommandContext& c, Receipt receipt)
 {
     bindReceipt(c.dm, receipt);
-    windowkit::previewReport(c.dm, receiptTemplate(receipt).name, c.parent);
+    const ReceiptTemplate t = receiptTemplate(receipt);
+    windowkit::previewReport(c.dm, t.name, c.parent, t.printer);
 }
 
 void registerLineCommands(windowkit::CommandRegistry& commands)

@@ -5,17 +5,21 @@
 
 namespace sv::windowkit {
 
-void designReport(data::Tdm& dm, const QString& templateName, QWidget* parent)
+void designReport(data::Tdm& dm, const QString& templateName, QWidget* parent, const char* printerColumn)
 {
     report::DesignerWindow designer(dm.Report.templatePath(templateName), dm.Report.data(), dm.programFolder(), parent);
+    if (printerColumn)
+        designer.setPrinter(dm.ayar(printerColumn));
     designer.exec();
 }
 
-void previewReport(data::Tdm& dm, const QString& templateName, QWidget* parent)
+void previewReport(data::Tdm& dm, const QString& templateName, QWidget* parent, const char* printerColumn)
 {
     report::PreviewWindow preview(dm.Report.prepare(templateName), dm.Report.templatePath(templateName), parent);
-    preview.setDesignHandler([&dm, &preview, templateName](const QString&) {
-        designReport(dm, templateName, &preview);
+    if (printerColumn)
+        preview.setPrinter(dm.ayar(printerColumn));
+    preview.setDesignHandler([&dm, &preview, templateName, printerColumn](const QString&) {
+        designReport(dm, templateName, &preview, printerColumn);
         preview.setReport(dm.Report.prepare(templateName));
     });
     preview.exec();

@@ -456,14 +456,21 @@ private slots:
         QVERIFY(sink.jobs[1].text.contains("ÇAY"));
 
         bool found = false;
-        whenModal<report::PreviewWindow>([&found](report::PreviewWindow* preview) {
+        QString printer, shown;
+        whenModal<report::PreviewWindow>([&](report::PreviewWindow* preview) {
             found = preview->findNext("ÇAY");
+            printer = preview->printer();  // the kitchen's printer comes first
             preview->reject();
         });
         panel->runCommand("po_OnizleMutfak");
         QVERIFY(found);
-        whenModal<report::DesignerWindow>([](report::DesignerWindow* designer) { designer->close(); });
+        QCOMPARE(printer, QString("MUTFAK"));
+        whenModal<report::DesignerWindow>([&shown](report::DesignerWindow* designer) {
+            shown = designer->findChild<QLabel*>("lbl_Yazici")->text();
+            designer->close();
+        });
         panel->runCommand("po_DizaynMutfak");
+        QVERIFY2(shown.contains("MUTFAK"), qPrintable(shown));
         QCOMPARE(committed(w->mainDb(), sent).toDouble(), 0.0);
 
         whenModal<Tr_MutfakFisiYazdir>([](Tr_MutfakFisiYazdir* window) {

@@ -137,6 +137,9 @@ DesignerWindow::DesignerWindow(const QString& templatePath, ReportData data, QSt
         objectActions_.append(a);
         return a;
     };
+    printerLabel_ = new QLabel;
+    printerLabel_->setObjectName(QStringLiteral("lbl_Yazici"));
+    bar->addWidget(printerLabel_);
     auto* addLabel = new QLabel(QStringLiteral("  Ekle: "));
     bar->addWidget(addLabel);
     objectAction(QStringLiteral("Metin"), QStringLiteral("act_MetinEkle"), [this] { addObject(ObjectKind::Text); });
@@ -1100,6 +1103,11 @@ void DesignerWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     showPage();
+}
+
+void DesignerWindow::setPrinter(const QString& printer)
+{
+    printerLabel_->setText(printer.isEmpty() ? QString() : QStringLiteral("Yazıcı: %1 ").arg(printer));
 }
 
 void DesignerWindow::save()

@@ -42,6 +42,8 @@ public:
     ReportTemplate& reportTemplate() { return tmpl_; }
     bool isModified() const { return tmpl_ != saved_; }
     void save();                  // throws ReportError; a faulty template is never written
+    // The printer the template prints on (a receipt's configured printer), shown on the tool bar.
+    void setPrinter(const QString& printer);
     void refreshPreview();
     QString previewError() const; // empty when the template lays out
 
@@ -80,6 +82,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QLabel* printerLabel_ = nullptr;
     struct Node {
         PageSetup* page = nullptr;
         DataSection* section = nullptr;

@@ -52,6 +52,9 @@ PreviewWindow::PreviewWindow(PreparedReport report, QString templatePath, QWidge
     auto* print = button(bar, QStringLiteral("btn_Yazdir"), QStringLiteral("Yazdır"), QStyle::SP_DialogSaveButton);
     auto* exportButton = button(bar, QStringLiteral("btn_DisaAktar"), QStringLiteral("Dışa Aktar"), QStyle::SP_DriveFDIcon);
     designButton_ = button(bar, QStringLiteral("btn_Dizayn"), QStringLiteral("Dizayn"), QStyle::SP_FileDialogDetailedView);
+    printerLabel_ = new QLabel(bar);
+    printerLabel_->setObjectName(QStringLiteral("lbl_Yazici"));
+    bar->addWidget(printerLabel_);
     bar->addSeparator();
     auto* first = button(bar, QStringLiteral("btn_IlkSayfa"), QStringLiteral("İlk"), QStyle::SP_MediaSkipBackward);
     auto* prev = button(bar, QStringLiteral("btn_OncekiSayfa"), QStringLiteral("Önceki"), QStyle::SP_MediaSeekBackward);
@@ -217,6 +220,12 @@ void PreviewWindow::updateControls()
     designButton_->setEnabled(!templatePath_.isEmpty() && bool(design_));
 }
 
+void PreviewWindow::setPrinter(const QString& printer)
+{
+    printer_ = printer;
+    printerLabel_->setText(printer.isEmpty() ? QString() : QStringLiteral("  Yazıcı: %1  ").arg(printer));
+}
+
 void PreviewWindow::printWithDialog()
 {
     if (report_.pageCount() == 0)
@@ -225,6 +234,8 @@ void PreviewWindow::printWithDialog()
     printer.setFullPage(true);
     printer.setDocName(report_.caption.isEmpty() ? report_.name : report_.caption);
     printer.setPageSize(QPageSize(report_.pages.front().size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    if (!printer_.isEmpty())
+        printer.setPrinterName(printer_);  // the configured printer comes first
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlg_Yazdir"));
     if (dialog.exec() != QDialog::Accepted)

@@ -27,6 +27,10 @@ public:
 
     void setReport(PreparedReport report);
     void setDesignHandler(std::function<void(const QString& templatePath)> design) { design_ = std::move(design); }
+    // The printer this report is meant for (a receipt's configured printer): shown on the tool
+    // bar and chosen when printing starts; empty: the system's default.
+    void setPrinter(const QString& printer);
+    QString printer() const { return printer_; }
 
     int currentPage() const { return page_; }  // 0-based
     void showPage(int page);
@@ -58,6 +62,8 @@ private:
     QComboBox* zoomBox_ = nullptr;
     QLineEdit* findEdit_ = nullptr;
     QToolButton* designButton_ = nullptr;
+    QLabel* printerLabel_ = nullptr;
+    QString printer_;
 };
 
 }  // namespace sv::report
