@@ -1,10 +1,15 @@
 // The preview window, driven through its controls' object names.
 #include "platform/report/report.h"
+#include "platform/report/reporterror.h"
 #include "platform/report/widgets/previewwindow.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -23,6 +28,23 @@ PreparedReport threePages()
     const auto t = ReportTemplate::parse(R"(<report name="liste" caption="Liste"><page paper="A4"/>
         <data source="ds_Dataset1"><row height="5"><text x="0" y="0" width="80" height="5">[AD]</text></row></data>
         <page-footer height="6"><text x="0" y="1" width="80" height="5">Sayfa [Page#]/[TotalPages#]</text></page-footer></report>)");
+    return prepareReport(t, ReportData::fromJson(json));
+}
+
+// Rows in groups of 40: three group headers over several pages.
+PreparedReport grouped()
+{
+    QByteArray json = R"({"ds_Dataset1": [)";
+    for (int i = 1; i <= 120; ++i)
+        json += QStringLiteral(R"(%1{"G": "GRUP %2", "AD": "Satır %3"})")
+                    .arg(QLatin1String(i > 1 ? "," : ""))
+                    .arg((i - 1) / 40 + 1)
+                    .arg(i)
+                    .toUtf8();
+    json += "]}";
+    const auto t = ReportTemplate::parse(R"(<report name="gruplu"><page paper="A4"/>
+        <data source="ds_Dataset1"><group field="G"><header height="8"><text x="0" y="1" width="80" height="6" bold="true">[G]</text></header></group>
+        <row height="5"><text x="0" y="0" width="80" height="5">[AD]</text></row></data></report>)");
     return prepareReport(t, ReportData::fromJson(json));
 }
 
@@ -89,6 +111,60 @@ private slots:
         PreviewWindow w(threePages());
         w.setDesignHandler([](const QString&) {});
         QVERIFY(!w.findChild<QToolButton*>("btn_Dizayn")->isEnabled());
+    }
+
+    // A prepared report kept in a file loads back with the same pages; anything else is refused.
+    void savedReportLoadsBack()
+    {
+        QTemporaryDir dir;
+        PreviewWindow w(threePages(), QStringLiteral("/x/rapor/liste.xml"));
+        w.savePrepared(dir.filePath("liste.svr"));
+        PreviewWindow again(PreparedReport{});
+        again.loadPrepared(dir.filePath("liste.svr"));
+        QCOMPARE(again.windowTitle(), QString("Liste"));
+        QCOMPARE(PreparedReport::read(threePages().write()).plainText(), threePages().plainText());
+        QCOMPARE(again.findChild<QLabel*>("lbl_SayfaSayisi")->text(), w.findChild<QLabel*>("lbl_SayfaSayisi")->text());
+        QVERIFY(!again.findChild<QToolButton*>("btn_Dizayn")->isEnabled());  // no template behind it
+        QFile other(dir.filePath("baska.svr"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(R"({"format": "baska"})");
+        other.close();
+        QVERIFY_THROWS_EXCEPTION(ReportError, again.loadPrepared(dir.filePath("baska.svr")));
+        QByteArray bad = threePages().write().replace(R"("kind":0)", R"("kind":9)");
+        QVERIFY_THROWS_EXCEPTION(ReportError, PreparedReport::read(bad));
+    }
+
+    // The outline lists the groups and leads to the page each starts on.
+    void outlineLeadsToTheGroups()
+    {
+        PreviewWindow w(grouped());
+        auto* outline = w.findChild<QListWidget*>("lst_AnaHat");
+        QVERIFY(outline && !outline->isVisibleTo(&w));
+        w.findChild<QToolButton*>("btn_AnaHat")->click();
+        QVERIFY(outline->isVisibleTo(&w));
+        QCOMPARE(outline->count(), 3);
+        QCOMPARE(outline->item(2)->text(), QString("GRUP 3"));
+        outline->setCurrentRow(2);
+        QCOMPARE(w.currentPage(), outline->item(2)->data(Qt::UserRole).toInt());
+        QVERIFY(w.currentPage() > 0);
+    }
+
+    // The page chosen for this print is the page printed: A5 across instead of the report's A4.
+    void pageSetupIsThePagePrinted()
+    {
+        QTemporaryDir dir;
+        PreviewWindow w(threePages());
+        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
+                                    QPageLayout::Millimeter));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("a5.pdf"));
+        w.printOn(printer, 0, 0);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {dir.filePath("a5.pdf")});
+        QVERIFY2(info.waitForFinished(20000), "pdfinfo (poppler-utils) did not run");
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size:\\s+59[45](\\.\\d+)? x 4(19|20)"))), qPrintable(out));
     }
 };
 

@@ -48,6 +48,18 @@ struct PreparedReport {
     // The texts of the pages in reading order: one line per row of texts, the texts of a row
     // separated by " | ", pages after the first introduced by "--- page N ---".
     QString plainText() const;
+
+    // The prepared pages as a file of their own (JSON, pictures as PNG): a printout kept to be
+    // shown or printed again later. read() refuses anything else (ReportError).
+    QByteArray write() const;
+    static PreparedReport read(const QByteArray& data);
+
+    // The group headers in page order, for the preview's outline.
+    struct OutlineEntry {
+        QString text;
+        int page = 0;
+    };
+    std::vector<OutlineEntry> outline() const;
 };
 
 }  // namespace sv::report

@@ -4,10 +4,15 @@
 #include "platform/report/reporterror.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QSplitter>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -51,6 +56,12 @@ PreviewWindow::PreviewWindow(PreparedReport report, QString templatePath, QWidge
     bar->setIconSize(QSize(22, 22));
     auto* print = button(bar, QStringLiteral("btn_Yazdir"), QStringLiteral("Yazdır"), QStyle::SP_DialogSaveButton);
     auto* exportButton = button(bar, QStringLiteral("btn_DisaAktar"), QStringLiteral("Dışa Aktar"), QStyle::SP_DriveFDIcon);
+    auto* saveButton = button(bar, QStringLiteral("btn_Kaydet"), QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
+    auto* loadButton = button(bar, QStringLiteral("btn_Ac"), QStringLiteral("Aç"), QStyle::SP_DialogOpenButton);
+    auto* setupButton = button(bar, QStringLiteral("btn_SayfaAyar"), QStringLiteral("Sayfa Ayarları"),
+                               QStyle::SP_FileDialogInfoView);
+    auto* outlineButton = button(bar, QStringLiteral("btn_AnaHat"), QStringLiteral("Ana Hat"), QStyle::SP_FileDialogListView);
+    outlineButton->setCheckable(true);
     designButton_ = button(bar, QStringLiteral("btn_Dizayn"), QStringLiteral("Dizayn"), QStyle::SP_FileDialogDetailedView);
     printerLabel_ = new QLabel(bar);
     printerLabel_->setObjectName(QStringLiteral("lbl_Yazici"));
@@ -93,11 +104,28 @@ PreviewWindow::PreviewWindow(PreparedReport report, QString templatePath, QWidge
     canvas_->setObjectName(QStringLiteral("lbl_Sayfa"));
     scroll_->setWidget(canvas_);
 
+    // the outline: the report's groups, each leading to its page
+    outline_ = new QListWidget;
+    outline_->setObjectName(QStringLiteral("lst_AnaHat"));
+    outline_->hide();
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(outline_);
+    split->addWidget(scroll_);
+    split->setStretchFactor(1, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(scroll_, 1);
+    layout->addWidget(split, 1);
+    connect(saveButton, &QToolButton::clicked, this, &PreviewWindow::saveWithDialog);
+    connect(loadButton, &QToolButton::clicked, this, &PreviewWindow::loadWithDialog);
+    connect(setupButton, &QToolButton::clicked, this, &PreviewWindow::pageSetupWithDialog);
+    connect(outlineButton, &QToolButton::toggled, outline_, &QWidget::setVisible);
+    connect(outline_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            showPage(outline_->item(row)->data(Qt::UserRole).toInt());
+    });
 
     connect(print, &QToolButton::clicked, this, &PreviewWindow::printWithDialog);
     connect(exportButton, &QToolButton::clicked, this, &PreviewWindow::exportWithDialog);
@@ -130,6 +158,7 @@ void PreviewWindow::setReport(PreparedReport report)
     setWindowTitle(report_.caption.isEmpty() ? report_.name : report_.caption);
     page_ = std::clamp(page_, 0, std::max(0, report_.pageCount() - 1));
     foundPage_ = foundItem_ = -1;
+    fillOutline();
     render();
 }
 
@@ -240,19 +269,109 @@ void PreviewWindow::printWithDialog()
     dialog.setObjectName(QStringLiteral("dlg_Yazdir"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        QMessageBox::warning(this, QString(), QStringLiteral("Yazıcı açılamadı"));
-        return;
-    }
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), report_.pageCount()) - 1 : report_.pageCount() - 1;
+    printOn(printer, from, to);
+}
+
+void PreviewWindow::printOn(QPrinter& printer, int from, int to) const
+{
+    if (pageLayout_.isValid()) {
+        printer.setFullPage(false);
+        printer.setPageLayout(pageLayout_);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Yazıcı açılamadı"));
     for (int p = from; p <= to; ++p) {
         if (p > from)
             printer.newPage();
-        paintPage(painter, report_, p, printer.resolution() / 25.4);
+        double scale = printer.resolution() / 25.4;  // device pixels per mm
+        painter.save();
+        if (pageLayout_.isValid()) {
+            // the chosen page: the report's page fitted into its printable area
+            const QSizeF size = report_.pages[size_t(p)].size;
+            const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+            scale = std::min(area.width() / size.width(), area.height() / size.height());
+        }
+        paintPage(painter, report_, p, scale);
+        painter.restore();
     }
     painter.end();
+}
+
+void PreviewWindow::setPageLayout(const QPageLayout& layout)
+{
+    pageLayout_ = layout;
+}
+
+void PreviewWindow::pageSetupWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printer_.isEmpty())
+        printer.setPrinterName(printer_);
+    if (pageLayout_.isValid())
+        printer.setPageLayout(pageLayout_);
+    else if (report_.pageCount() > 0)
+        printer.setPageSize(QPageSize(report_.pages.front().size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    QPageSetupDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlg_SayfaAyar"));
+    if (dialog.exec() == QDialog::Accepted)
+        pageLayout_ = printer.pageLayout();
+}
+
+void PreviewWindow::savePrepared(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(report_.write()) < 0 || !file.flush())
+        throw ReportError(QStringLiteral("Rapor kaydedilemedi: %1").arg(path));
+}
+
+void PreviewWindow::loadPrepared(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Kayıtlı rapor açılamadı: %1").arg(path));
+    setReport(PreparedReport::read(file.readAll()));
+    templatePath_.clear();  // a kept printout has no template to design
+    updateControls();
+}
+
+void PreviewWindow::saveWithDialog()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), report_.name,
+                                                QStringLiteral("Kayıtlı rapor (*.svr)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".svr");
+    try {
+        savePrepared(path);
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, QString(), e.message());
+    }
+}
+
+void PreviewWindow::loadWithDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Aç"), QString(),
+                                                      QStringLiteral("Kayıtlı rapor (*.svr)"));
+    if (path.isEmpty())
+        return;
+    try {
+        loadPrepared(path);
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, QString(), e.message());
+    }
+}
+
+void PreviewWindow::fillOutline()
+{
+    outline_->clear();
+    for (const PreparedReport::OutlineEntry& e : report_.outline()) {
+        auto* item = new QListWidgetItem(e.text, outline_);
+        item->setData(Qt::UserRole, e.page);
+    }
 }
 
 void PreviewWindow::exportWithDialog()

@@ -5,12 +5,15 @@
 #include "platform/report/prepared.h"
 
 #include <QDialog>
+#include <QPageLayout>
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -41,12 +44,25 @@ public:
     bool findNext(const QString& text);
     // Export without a dialog; throws ReportError.
     QStringList exportTo(const QString& path) const;
+    // The prepared pages kept in a file and shown again ("Kaydet", "Aç"); throw ReportError.
+    void savePrepared(const QString& path) const;
+    void loadPrepared(const QString& path);
+    // The page for this print (size, margins, orientation; "Sayfa Ayarları"). Unset: each page
+    // prints at its own size.
+    void setPageLayout(const QPageLayout& layout);
+    QPageLayout pageLayout() const { return pageLayout_; }
+    // Prints every page on `printer` as it is set up (the dialog's part done).
+    void printOn(QPrinter& printer, int from, int to) const;
 
 private:
     void render();
     void updateControls();
     void printWithDialog();
     void exportWithDialog();
+    void saveWithDialog();
+    void loadWithDialog();
+    void pageSetupWithDialog();
+    void fillOutline();
 
     PreparedReport report_;
     QString templatePath_;
@@ -63,6 +79,8 @@ private:
     QLineEdit* findEdit_ = nullptr;
     QToolButton* designButton_ = nullptr;
     QLabel* printerLabel_ = nullptr;
+    QListWidget* outline_ = nullptr;
+    QPageLayout pageLayout_;
     QString printer_;
 };
 
