@@ -147,6 +147,12 @@ private slots:
         outline->setCurrentRow(2);
         QCOMPARE(w.currentPage(), outline->item(2)->data(Qt::UserRole).toInt());
         QVERIFY(w.currentPage() > 0);
+        if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
+            w.resize(1100, 700);
+            w.show();
+            QApplication::processEvents();
+            w.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/preview.png");
+        }
     }
 
     // The page chosen for this print is the page printed: A5 across instead of the report's A4.
