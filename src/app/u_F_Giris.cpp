@@ -9,6 +9,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 using sv::ui::prompter;
@@ -49,8 +51,12 @@ void TF_Giris::buildWindow()
 
     c_DB = new QComboBox(this);
     c_DB->setObjectName(QStringLiteral("c_DB"));
-    c_DB->setEditable(false);
     c_DB->setFixedWidth(601);
+    // centred text: shown through a read-only line, so nothing can be typed; a touch opens the list
+    c_DB->setEditable(true);
+    c_DB->lineEdit()->setReadOnly(true);
+    c_DB->lineEdit()->setAlignment(Qt::AlignCenter);
+    c_DB->lineEdit()->installEventFilter(this);
     edt_kullanici = new QLineEdit(this);
     edt_kullanici->setObjectName(QStringLiteral("edt_kullanici"));
     edt_sifre = new QLineEdit(this);
@@ -132,6 +138,8 @@ void TF_Giris::FormCreate()
     }
     if (c_DB->count() == 0)
         return;
+    for (int i = 0; i < c_DB->count(); ++i)
+        c_DB->setItemData(i, Qt::AlignCenter, Qt::TextAlignmentRole);
     c_DB->setCurrentIndex(0);
     // 6. connect the first one now, so a wrong entry shows before anyone types
     try {
@@ -167,4 +175,14 @@ void TF_Giris::closeEvent(QCloseEvent* event)
     else
         reject();
     event->accept();
+}
+
+bool TF_Giris::eventFilter(QObject* watched, QEvent* event)
+{
+    // the database list shows its text centred in a read-only line: a touch on it opens the list
+    if (watched == c_DB->lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        c_DB->showPopup();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -35,6 +35,7 @@ public slots:
     void btn_GirisClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -95,8 +95,8 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
         b->setObjectName(i == 10 ? QStringLiteral("btn_Virgul") : i == 11 ? QStringLiteral("btn_Sil")
                                                                            : QStringLiteral("btn_") + key);
         b->setFocusPolicy(Qt::NoFocus);  // the entry keeps the focus and its cursor
-        b->setMinimumSize(84, 60);
-        b->setFontPointSize(18);
+        b->setFixedSize(65, 41);
+        b->setFontPointSize(14);
         b->setBold(true);
         b->setBackgroundColor(i == 11 ? QColor(0xf2, 0xd7, 0xd5) : QColor(0xfa, 0xfb, 0xfc));
         connect(b, &QPushButton::clicked, this, guarded([this, key] { keyPressed(key); }));
@@ -114,8 +114,8 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
     btn_Cikis = new TouchButton(QStringLiteral("Çıkış"), this);
     btn_Cikis->setObjectName(QStringLiteral("btn_Cikis"));
     for (TouchButton* b : {btn_Tamam, btn_Cikis}) {
-        b->setMinimumSize(120, 60);
-        b->setFontPointSize(14);
+        b->setFixedSize(100, 49);
+        b->setFontPointSize(12);
         b->setBold(true);
         b->setFocusPolicy(Qt::NoFocus);
     }
