@@ -1,4 +1,5 @@
 #include "u_F_Giris.h"
+#include "platform/ui/placement.h"
 
 #include "session.h"
 
@@ -19,6 +20,7 @@ TF_Giris::TF_Giris(const QString& folder, const sv::fb::Credentials& credentials
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       folder_(folder)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_Giris"));
     dm_ = std::make_unique<sv::data::Tdm>(credentials);
     dm_->setProgramFolder(folder);

@@ -1,4 +1,5 @@
 #include "u_F_ParaUzeri.h"
+#include "platform/ui/placement.h"
 
 #include "checkclose.h"
 #include "platform/text/numbermask.h"
@@ -35,6 +36,7 @@ QString TF_ParaUzeri::noRegisterMessage()
 TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
     : QDialog(parent), dm_(dm), work_(work)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_ParaUzeri"));
     setWindowTitle(QStringLiteral("Nakit Tahsilat"));
     setStyleSheet(QStringLiteral(

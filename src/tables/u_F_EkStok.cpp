@@ -1,4 +1,5 @@
 #include "u_F_EkStok.h"
+#include "platform/ui/placement.h"
 
 #include "lineops.h"
 #include "platform/dataset/datasetmodel.h"
@@ -85,6 +86,7 @@ TouchButton* button(QWidget* parent, const QString& caption, const QString& name
 
 TF_EkStok::TF_EkStok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_EkStok"));
     setWindowTitle(QStringLiteral("Ek Menü"));
     setStyleSheet(QStringLiteral("QDialog { background: #e9edf1; }"));

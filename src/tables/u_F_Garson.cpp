@@ -1,4 +1,5 @@
 #include "u_F_Garson.h"
+#include "platform/ui/placement.h"
 
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -11,6 +12,7 @@
 TF_Garson::TF_Garson(sv::data::Tdm& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), dm_(dm)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_Garson"));
     setWindowTitle(QStringLiteral("Garson Seçiniz : "));
     setStyleSheet(QStringLiteral("QDialog { background: #f4f6f8; border: 2px solid #1f3b57; }"

@@ -1,4 +1,5 @@
 #include "u_F_Miktar.h"
+#include "platform/ui/placement.h"
 
 #include "lineops.h"
 #include "platform/text/workstation.h"
@@ -26,6 +27,7 @@ TouchButton* TF_Miktar::key(const QString& caption, const QString& name)
 
 TF_Miktar::TF_Miktar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_Miktar"));
     setWindowTitle(QStringLiteral("Manuel Miktar"));
     setStyleSheet(QStringLiteral("QDialog { background: #e9edf1; }"));

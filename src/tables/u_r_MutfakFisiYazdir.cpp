@@ -1,4 +1,5 @@
 #include "u_r_MutfakFisiYazdir.h"
+#include "platform/ui/placement.h"
 
 #include "kitchen.h"
 #include "lineops.h"
@@ -59,6 +60,7 @@ private:
 
 Tr_MutfakFisiYazdir::Tr_MutfakFisiYazdir(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("r_MutfakFisiYazdir"));
     setWindowTitle(QStringLiteral("Mutfak Fişi Yazdırma"));
     setStyleSheet(QStringLiteral("QDialog { background: #e9edf1; }"));

@@ -1,4 +1,5 @@
 #include "windowkit/u_F_Wait.h"
+#include "platform/ui/placement.h"
 
 #include "platform/ui/colors.h"
 
@@ -8,6 +9,7 @@
 
 TF_Wait::TF_Wait(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_Wait"));
     setFixedSize(674, 39);
     cxButton1 = new QPushButton(this);

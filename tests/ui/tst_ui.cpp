@@ -1,11 +1,13 @@
 #include "platform/fb/fb.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/scriptedprompter.h"
 #include "platform/ui/touchbutton.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -85,6 +87,7 @@ private slots:
 
     void guardShowsTheError_data();
     void guardShowsTheError();
+    void windowsOpenCentredOnTheDesktop();
     void guardedSlots();
 
     void touchButtonPicture_data();
@@ -281,6 +284,21 @@ void UiTest::widgetPrompterInput()
             clickButton(w, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         });
     QCOMPARE(answer, expected);
+}
+
+// A window the program opens centred on the desktop is there whatever window opened it.
+void UiTest::windowsOpenCentredOnTheDesktop()
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.resize(300, 200);
+    sv::ui::centreOnDesktop(&dialog);
+    dialog.show();
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((dialog.frameGeometry().center() - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(dialog.frameGeometry().center().x()).arg(dialog.frameGeometry().center().y())));
 }
 
 void UiTest::guardShowsTheError_data()
