@@ -59,6 +59,29 @@ std::optional<double> changeFor(const QString& received, double due)
     return *amount - due;
 }
 
+QStringList openPosAccountList(data::WorkQueries& work)
+{
+    ds::Dataset& accounts = work[7];
+    accounts.close();
+    // names only: an account's balance adds up its whole history
+    accounts.setSql(QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = 1  ORDER BY BANKA_ID "));
+    accounts.open();
+    QStringList names;
+    for (accounts.first(); !accounts.eof(); accounts.next())
+        names << accounts.field("BANKA_ADI").asString();
+    accounts.first();
+    return names;
+}
+
+int posAccountByName(data::WorkQueries& work, const QString& name)
+{
+    ds::Dataset& accounts = work[7];
+    if (!accounts.isActive())
+        return 0;
+    accounts.first();
+    return accounts.locate(QStringLiteral("BANKA_ADI"), name) ? accounts.field("BANKA_ID").asInteger() : 0;
+}
+
 QStringList openRegisterList(data::WorkQueries& work)
 {
     ds::Dataset& q = work[7];
@@ -122,6 +145,17 @@ QString dueChangedMessage(double due)
 
 CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId)
 {
+    return closeCheck(dm, work, {Tender::Kind::Cash, kasaId});
+}
+
+CashCloseResult closeCheckByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId)
+{
+    return closeCheck(dm, work, {Tender::Kind::Card, bankaId});
+}
+
+CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Tender& tender)
+{
+    const bool card = tender.kind == Tender::Kind::Card;
     CashCloseResult result;
     ds::Dataset& check = *dm.Q_Adisyon;
     if (!check.isActive() || check.isEmpty() || check.field("ADISYON_ID").isNull()) {
@@ -167,8 +201,9 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
         }
         fb::Statement close(tr, QStringLiteral(
             "UPDATE T_ADISYON SET TARIH_2 = :D_TARIH_2, ACIK_KAPALI = 1, TUTAR = :D_TUTAR, "
-            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, K_TUTAR = :D_ARA_TUTAR, TAHSILAT_ID = 1 "
-            "WHERE ADISYON_ID = :D_ADISYON_ID"));
+            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, %1 = :D_ARA_TUTAR, TAHSILAT_ID = %2 "
+            "WHERE ADISYON_ID = :D_ADISYON_ID").arg(card ? QStringLiteral("B_TUTAR") : QStringLiteral("K_TUTAR"))
+            .arg(card ? 2 : 1));
         close.setParameter(QStringLiteral("D_TARIH_2"), when.isValid() ? QVariant(when) : QVariant());
         close.setParameter(QStringLiteral("D_TUTAR"), sums.tutar);
         close.setParameter(QStringLiteral("D_ISKONTO"), sums.iskonto);
@@ -177,13 +212,17 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
         close.execute();
         ds::Dataset& insert = work[6];
         insert.close();
-        insert.setSql(QStringLiteral(
+        // the money goes to the register (cash) or the POS account (card)
+        insert.setSql(card ? QStringLiteral(
+            "INSERT INTO T_BANKA_HAREKET (GIREN, TARIH, TURU_ID, BANKA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
+            "VALUES (:D_GIREN, :D_TARIH, 1, :D_BANKA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) ")
+                           : QStringLiteral(
             "INSERT INTO T_KASA_HAREKET (GIREN, TARIH, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
             "VALUES (:D_GIREN, :D_TARIH, 1, :D_KASA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "));
         insert.setParam(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
         insert.setParam(QStringLiteral("D_GIREN"), result.amount);
         insert.setParam(QStringLiteral("D_ISLEM_TIPI"), QStringLiteral("ADISYON"));
-        insert.setParam(QStringLiteral("D_KASA_ID"), kasaId);
+        insert.setParam(card ? QStringLiteral("D_BANKA_ID") : QStringLiteral("D_KASA_ID"), tender.accountId);
         insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
         insert.setParam(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
         insert.execSql();

@@ -49,6 +49,23 @@ struct CashCloseResult {
 // is "True", the table's button painted free and the sales datasets re-read.
 CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId);
 
+// The card close: the same unit, with the amount as the part paid by card (B_TUTAR,
+// TAHSILAT_ID 2) and booked as an income movement of the POS account bankaId.
+CashCloseResult closeCheckByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId);
+
+// What a close is paid with, and the register or account that receives it.
+struct Tender {
+    enum class Kind { Cash, Card };
+    Kind kind = Kind::Cash;
+    int accountId = 0;
+};
+CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Tender& tender);
+
+// The POS accounts (T_BANKA.HESAP_TIP_ID 1) in BANKA_ID order, read into WorkQuery7; their names.
+QStringList openPosAccountList(data::WorkQueries& work);
+// The POS account of that exact name in the list WorkQuery7 holds; 0 when there is none.
+int posAccountByName(data::WorkQueries& work, const QString& name);
+
 // The text shown to the user when a check was closed meanwhile.
 QString checkClosedMessage();
 // The text shown when the check's due changed under the cashier.

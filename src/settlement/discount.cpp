@@ -1,0 +1,104 @@
+#include "discount.h"
+
+#include "platform/text/amount.h"
+
+namespace sv::settlement {
+
+std::optional<DiscountKind> discountKindOf(const QString& setting)
+{
+    if (setting == QLatin1String("Tutar"))
+        return DiscountKind::Amount;
+    if (setting == QStringLiteral("Yüzde"))
+        return DiscountKind::Percent;
+    return std::nullopt;
+}
+
+QString discountMessage(DiscountResult::Outcome outcome)
+{
+    switch (outcome) {
+    case DiscountResult::Outcome::NoValue: return QStringLiteral("Lütfen değer giriniz!");
+    case DiscountResult::Outcome::NoKind: return QStringLiteral("Lütfen bir opsiyon seçiniz!");
+    case DiscountResult::Outcome::NotANumber: return QStringLiteral("Girilen değer bir sayı değil!");
+    case DiscountResult::Outcome::NoDue: return QStringLiteral("Adisyon tutarı sıfır: tutar olarak iskonto yapılamaz!");
+    case DiscountResult::Outcome::NotOpen: return data::checkClosedText();
+    case DiscountResult::Outcome::Applied: break;
+    }
+    return {};
+}
+
+QString discountMessageTitle(DiscountResult::Outcome outcome)
+{
+    return outcome == DiscountResult::Outcome::NoKind ? QStringLiteral("%..Value") : QString();
+}
+
+DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<DiscountKind> kind)
+{
+    DiscountResult result;
+    if (typed.trimmed().isEmpty()) {
+        result.outcome = DiscountResult::Outcome::NoValue;
+        return result;
+    }
+    const std::optional<double> value = text::parseAmount(typed);
+    if (!value) {
+        result.outcome = DiscountResult::Outcome::NotANumber;
+        return result;
+    }
+    if (!kind) {
+        result.outcome = DiscountResult::Outcome::NoKind;
+        return result;
+    }
+    ds::Dataset& check = *dm.Q_Adisyon;
+    const QVariant adisyonId = check.isActive() && !check.isEmpty() ? check.field("ADISYON_ID").value() : QVariant();
+
+    fb::Transaction& tr = dm.IBTransaction1;
+    data::UnitOfWork unit(tr);
+    try {
+        // Only a check still open; holding its row keeps lines from arriving while it changes.
+        fb::Statement hold(tr, QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI "
+                                              "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
+        hold.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+        if (adisyonId.isNull() || hold.execute() != 1) {
+            unit.rollback();
+            dm.Q_Masa->refreshCurrent();
+            result.outcome = DiscountResult::Outcome::NotOpen;
+            return result;
+        }
+        result.percent = *value;
+        if (*kind == DiscountKind::Amount) {
+            // the gross total, before any discount: the discount then equals what was typed
+            fb::Statement gross(tr, QStringLiteral("SELECT SUM(TUTAR) FROM T_STOK_HAREKET "
+                                                   "WHERE ADISYON_ID = :D_ADISYON_ID AND IPTAL_ID = 1"));
+            gross.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+            gross.open();
+            const double total = gross.fetch() ? gross.value(0).toDouble() : 0.0;
+            gross.close();
+            if (total == 0) {
+                unit.rollback();
+                result.outcome = DiscountResult::Outcome::NoDue;
+                return result;
+            }
+            result.percent = *value * 100 / total;
+        }
+        fb::Statement lines(tr, QStringLiteral("UPDATE T_STOK_HAREKET SET ISKONTO = :D_ISKONTO "
+                                               "WHERE ADISYON_ID = :D_ADISYON_ID AND IPTAL_ID = 1"));
+        lines.setParameter(QStringLiteral("D_ISKONTO"), result.percent);
+        lines.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+        lines.execute();
+        // the lines and sums as stored, then the table's total and button as after any line
+        dm.Q_Stok_Hareket->reopen();
+        dm.afterLineStored();
+        unit.commit();
+    } catch (...) {
+        if (unit.isOutermost()) {
+            unit.rollback();
+            try {
+                dm.Q_Masa->refreshCurrent();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return result;
+}
+
+}  // namespace sv::settlement

@@ -1,0 +1,190 @@
+// The card close and the discount, without windows, on one workstation and with another
+// workstation working on the same check.
+#include "data/u_Degiskenler.h"
+#include "platform/text/workstation.h"
+#include "settlement/checkclose.h"
+#include "settlement/discount.h"
+#include "tables/lineops.h"
+#include "tables/orderentry.h"
+#include "workstation.h"
+
+#include <QtTest>
+
+using namespace sv;
+using settlement::DiscountKind;
+using settlement::DiscountResult;
+
+namespace {
+
+struct Terminal {
+    test::Workstation w;
+    data::WorkQueries work{w.dm()};
+
+    explicit Terminal(const QString& db = QString()) : w(db)
+    {
+        w.setAyar("KULLANICI_ADI", "admin");
+        w.setAyar("NAKIT_FIS_FT", "False");
+        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
+        data::Tdegiskenler(w.dm(), work).SatisTablolariAc();
+    }
+    data::Tdm& dm() { return w.dm(); }
+    int stok(const char* name)
+    {
+        return dm().IBTransaction1.selectValue(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
+                                                   .arg(QString::fromUtf8(name))).toInt();
+    }
+    void add(int masa, const char* product)
+    {
+        QVERIFY(dm().Q_Masa->locate("MASA_ID", masa));
+        tables::AddProductLine(dm(), work, stok(product));
+    }
+    int check() { return dm().Q_Adisyon->field("ADISYON_ID").asInteger(); }
+    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
+    double lines(const char* column)
+    {
+        return scalar(QStringLiteral("SELECT SUM(%1) FROM T_STOK_HAREKET WHERE ADISYON_ID = %2 AND IPTAL_ID = 1")
+                          .arg(QLatin1String(column)).arg(check())).toDouble();
+    }
+};
+
+}  // namespace
+
+class TestCardAndDiscount : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { text::setWorkstationLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    // A card close books the check's amount on a POS account, as the part paid by card, and
+    // frees the table; only POS accounts are offered.
+    void cardCloseBooksOnThePosAccount()
+    {
+        Terminal t;
+        t.dm().IBTransaction1.execute("INSERT INTO T_BANKA (BANKA_ADI, HESAP_TIPI) VALUES ('ZİRAAT VADESİZ', 'CARI')");
+        t.dm().commitMain();
+        QCOMPARE(settlement::openPosAccountList(t.work), QStringList{"POS TERMİNALİ"});
+        const int pos = settlement::posAccountByName(t.work, "POS TERMİNALİ");
+        QVERIFY(pos > 0);
+        t.add(6, "ÇAY");
+        t.add(6, "ADANA KEBAP");
+        const int check = t.check();
+        const auto r = settlement::closeCheckByCard(t.dm(), t.work, pos);
+        QCOMPARE(r.outcome, settlement::CashCloseResult::Outcome::Closed);
+        const QString row = QStringLiteral("SELECT %1 FROM T_ADISYON WHERE ADISYON_ID = %2");
+        QCOMPARE(t.scalar(row.arg("B_TUTAR").arg(check)).toDouble(), 335.0);
+        QVERIFY(t.scalar(row.arg("K_TUTAR").arg(check)).isNull());
+        QCOMPARE(t.scalar(row.arg("TAHSILAT_ID").arg(check)).toInt(), 2);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) || ':' || CAST(SUM(GIREN) AS INTEGER) || ':' || MIN(BANKA_ID) FROM T_BANKA_HAREKET "
+                                         "WHERE ADISYON_ID = %1").arg(check)).toString(),
+                 QStringLiteral("1:335:%1").arg(pos));
+        QCOMPARE(t.scalar("SELECT COUNT(*) FROM T_KASA_HAREKET").toInt(), 0);
+        QCOMPARE(t.scalar("SELECT ACIK_KAPALI FROM T_MASA WHERE MASA_ID = 6").toInt(), 1);
+    }
+
+    // A card close after another terminal added a line books nothing; the cashier sees the new
+    // due, and the next close books it.
+    void cardCloseBooksWhatTheLinesSay()
+    {
+        Terminal cashier;
+        Terminal waiter(cashier.w.mainDb());
+        cashier.add(7, "ÇAY");
+        settlement::openPosAccountList(cashier.work);
+        const int pos = settlement::posAccountByName(cashier.work, "POS TERMİNALİ");
+        waiter.add(7, "FİNCAN ÇAY");
+        auto r = settlement::closeCheckByCard(cashier.dm(), cashier.work, pos);
+        QCOMPARE(r.outcome, settlement::CashCloseResult::Outcome::DueChanged);
+        QCOMPARE(r.amount, 40.0);
+        QCOMPARE(cashier.scalar("SELECT COUNT(*) FROM T_BANKA_HAREKET").toInt(), 0);
+        r = settlement::closeCheckByCard(cashier.dm(), cashier.work, pos);
+        QCOMPARE(r.outcome, settlement::CashCloseResult::Outcome::Closed);
+        QCOMPARE(cashier.scalar("SELECT SUM(GIREN) FROM T_BANKA_HAREKET").toDouble(), 40.0);
+    }
+
+    void discounts_data()
+    {
+        QTest::addColumn<QString>("earlier");   // a discount given first ("" none)
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("net");
+        // the check: 2 × 80 + 40 = 200 in valid lines, and a cancelled line of 15
+        QTest::newRow("percent") << "" << "Yüzde" << "10" << 10.0 << 180.0;
+        QTest::newRow("amount on 200") << "" << "Tutar" << "25" << 12.5 << 175.0;
+        QTest::newRow("amount after 10 %") << "10" << "Tutar" << "20" << 10.0 << 180.0;
+        QTest::newRow("zero removes it") << "10" << "Yüzde" << "0" << 0.0 << 200.0;
+        QTest::newRow("typed with a comma") << "" << "Yüzde" << "12,5" << 12.5 << 175.0;
+    }
+    void discounts()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(double, percent);
+        QFETCH(double, net);
+        Terminal t;
+        t.add(8, "ÇAY");
+        tables::cancelLine(t.dm());
+        t.add(8, "ADANA KEBAP");
+        t.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET SATIS_FIYATI = 80, MIKTAR = 2 WHERE "
+                                                     "ADISYON_ID = %1 AND IPTAL_ID = 1").arg(t.check()));
+        t.dm().commitMain();
+        t.add(8, "FİNCAN ÇAY");
+        t.add(8, "FİNCAN ÇAY");  // grouped or not, 40 more
+        t.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET SATIS_FIYATI = 20 WHERE ADISYON_ID = %1 "
+                                                     "AND IPTAL_ID = 1 AND SATIS_FIYATI = 25").arg(t.check()));
+        t.dm().commitMain();
+        QCOMPARE(t.lines("TUTAR"), 200.0);
+        if (!earlier.isEmpty())
+            settlement::applyDiscount(t.dm(), earlier, DiscountKind::Percent);
+        const auto r = settlement::applyDiscount(t.dm(), typed, settlement::discountKindOf(kind));
+        QCOMPARE(r.outcome, DiscountResult::Outcome::Applied);
+        QCOMPARE(r.percent, percent);
+        QCOMPARE(t.lines("ARA_TUTAR"), net);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 AND IPTAL_ID = 1 "
+                                         "AND ISKONTO IS DISTINCT FROM %2").arg(t.check()).arg(percent)).toInt(), 0);
+        QVERIFY(t.scalar(QStringLiteral("SELECT ISKONTO FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 AND IPTAL_ID = 2")
+                             .arg(t.check())).isNull());  // the cancelled line keeps what it had
+        QCOMPARE(t.dm().qry_Sum->field("T_ARA_TUTAR").asFloat(), net);  // what the panel shows
+        QCOMPARE(t.scalar("SELECT TUTAR FROM T_MASA WHERE MASA_ID = 8").toDouble(), net);
+    }
+
+    void refusedDiscountsChangeNothing()
+    {
+        Terminal t;
+        t.add(9, "ÇAY");
+        struct Case { const char* typed; std::optional<DiscountKind> kind; DiscountResult::Outcome outcome; };
+        for (const Case& c : {Case{"", DiscountKind::Percent, DiscountResult::Outcome::NoValue},
+                              Case{"10", std::nullopt, DiscountResult::Outcome::NoKind},
+                              Case{"on", DiscountKind::Percent, DiscountResult::Outcome::NotANumber}}) {
+            QCOMPARE(settlement::applyDiscount(t.dm(), QString::fromUtf8(c.typed), c.kind).outcome, c.outcome);
+        }
+        QCOMPARE(settlement::discountMessage(DiscountResult::Outcome::NoValue), QString("Lütfen değer giriniz!"));
+        tables::cancelLine(t.dm());  // nothing left to discount as an amount
+        QCOMPARE(settlement::applyDiscount(t.dm(), "5", DiscountKind::Amount).outcome, DiscountResult::Outcome::NoDue);
+        QVERIFY(t.scalar("SELECT MAX(ISKONTO) FROM T_STOK_HAREKET").isNull());
+    }
+
+    // A line another workstation added meanwhile is discounted too: never half a check.
+    void lineAddedElsewhereIsDiscountedToo()
+    {
+        Terminal cashier;
+        Terminal waiter(cashier.w.mainDb());
+        cashier.add(10, "ÇAY");
+        waiter.add(10, "FİNCAN ÇAY");  // the cashier's screen has not seen it
+        QCOMPARE(settlement::applyDiscount(cashier.dm(), "10", DiscountKind::Percent).outcome,
+                 DiscountResult::Outcome::Applied);
+        QCOMPARE(cashier.lines("ISKONTO_TUTAR"), 4.0);
+        QCOMPARE(cashier.dm().Q_Stok_Hareket->recordCount(), 2);
+        // and a check closed elsewhere takes no discount
+        settlement::openRegisterList(waiter.work);
+        waiter.dm().Q_Masa->refreshCurrent();
+        QCOMPARE(settlement::closeCheckInCash(waiter.dm(), waiter.work, 1).outcome,
+                 settlement::CashCloseResult::Outcome::Closed);
+        QCOMPARE(settlement::applyDiscount(cashier.dm(), "50", DiscountKind::Percent).outcome,
+                 DiscountResult::Outcome::NotOpen);
+        QCOMPARE(cashier.scalar("SELECT MAX(ISKONTO) FROM T_STOK_HAREKET").toDouble(), 10.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardAndDiscount)
+#include "tst_cardanddiscount.moc"
