@@ -1,6 +1,8 @@
 #include "registration.h"
 
 #include "data/rights.h"
+#include "u_F_Iskonto.h"
+#include "u_F_Kart.h"
 #include "u_F_ParaUzeri.h"
 
 namespace sv::settlement {
@@ -17,6 +19,20 @@ void registerCommands(windowkit::CommandRegistry& commands)
         TF_ParaUzeri window(c.dm, c.work, c.parent);
         if (window.ready())
             window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("btn_Kart"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "PANEL_KART"))
+            return;
+        c.dm.flags.TahsilatModu = 1;
+        TF_Kart window(c.dm, c.work, c.parent);
+        if (window.ready())
+            window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("btn_iskonto"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "PANEL_ISKONTO"))
+            return;
+        TF_Iskonto window(c.dm, c.parent);
+        window.exec();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/placement.h"
 
 #include "checkclose.h"
+#include "touchpad.h"
 #include "platform/text/numbermask.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
@@ -87,46 +88,8 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
     form->setColumnStretch(1, 1);
     root->addLayout(form);
 
-    // the keypad: each key appends its caption, "SİL" clears the whole entry
-    auto* pad = new QGridLayout;
-    pad->setSpacing(6);
-    const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ",", "SİL"};
-    for (int i = 0; i < 12; ++i) {
-        const QString key = QString::fromUtf8(keys[i]);
-        auto* b = new TouchButton(key, this);
-        b->setObjectName(i == 10 ? QStringLiteral("btn_Virgul") : i == 11 ? QStringLiteral("btn_Sil")
-                                                                           : QStringLiteral("btn_") + key);
-        b->setFocusPolicy(Qt::NoFocus);  // the entry keeps the focus and its cursor
-        b->setFixedSize(65, 41);
-        b->setFontPointSize(14);
-        b->setBold(true);
-        b->setBackgroundColor(i == 11 ? QColor(0xf2, 0xd7, 0xd5) : QColor(0xfa, 0xfb, 0xfc));
-        connect(b, &QPushButton::clicked, this, guarded([this, key] { keyPressed(key); }));
-        pad->addWidget(b, i / 3, i % 3);
-    }
-    auto* padRow = new QHBoxLayout;
-    padRow->addStretch();
-    padRow->addLayout(pad);
-    padRow->addStretch();
-    root->addLayout(padRow);
-
-    auto* buttons = new QHBoxLayout;
-    btn_Tamam = new TouchButton(QStringLiteral("Tamam"), this);
-    btn_Tamam->setObjectName(QStringLiteral("btn_Tamam"));
-    btn_Cikis = new TouchButton(QStringLiteral("Çıkış"), this);
-    btn_Cikis->setObjectName(QStringLiteral("btn_Cikis"));
-    for (TouchButton* b : {btn_Tamam, btn_Cikis}) {
-        b->setFixedSize(100, 49);
-        b->setFontPointSize(12);
-        b->setBold(true);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    btn_Tamam->setBackgroundColor(QColor(0xc8, 0xe6, 0xc9));
-    btn_Cikis->setBackgroundColor(QColor(0xe0, 0xe4, 0xe8));
-    buttons->addStretch();
-    buttons->addWidget(btn_Tamam);
-    buttons->addWidget(btn_Cikis);
-    root->addLayout(buttons);
+    root->addLayout(sv::settlement::amountKeypad(this, edt_Money));
+    root->addLayout(sv::settlement::okExitRow(this, btn_Tamam, btn_Cikis));
     connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_ParaUzeri::btn_TamamClick));
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
     connect(edt_Money, &QLineEdit::textChanged, this, guarded([this](const QString& t) { moneyChanged(t); }));
@@ -159,14 +122,6 @@ void TF_ParaUzeri::moneyChanged(const QString& text)
     if (!change)
         throw std::runtime_error(QStringLiteral("'%1' geçerli bir sayı değil").arg(text).toStdString());
     cxLabel5->setText(sv::text::formatNumber(*change, kMoney));
-}
-
-void TF_ParaUzeri::keyPressed(const QString& caption)
-{
-    if (caption == QStringLiteral("SİL"))
-        edt_Money->clear();
-    else
-        edt_Money->setText(edt_Money->text() + caption);
 }
 
 void TF_ParaUzeri::btn_TamamClick()

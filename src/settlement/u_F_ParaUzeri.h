@@ -39,5 +39,4 @@ private:
 
     double due() const;
     void moneyChanged(const QString& text);
-    void keyPressed(const QString& caption);
 };

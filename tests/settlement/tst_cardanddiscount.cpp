@@ -1,13 +1,21 @@
-// The card close and the discount, without windows, on one workstation and with another
-// workstation working on the same check.
+// The card close and the discount: the operations on one workstation and with another working on
+// the same check, the windows driven through their controls, and the panel's commands.
 #include "data/u_Degiskenler.h"
 #include "platform/text/workstation.h"
 #include "settlement/checkclose.h"
 #include "settlement/discount.h"
+#include "settlement/registration.h"
+#include "settlement/u_F_Iskonto.h"
+#include "settlement/u_F_Kart.h"
+#include "platform/ui/scriptedprompter.h"
+#include "tables/u_L_Adisyon.h"
+#include "windowtest.h"
 #include "tables/lineops.h"
 #include "tables/orderentry.h"
 #include "workstation.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QtTest>
 
 using namespace sv;
@@ -184,7 +192,144 @@ private slots:
                  DiscountResult::Outcome::NotOpen);
         QCOMPARE(cashier.scalar("SELECT MAX(ISKONTO) FROM T_STOK_HAREKET").toDouble(), 10.0);
     }
+
+    // --- the windows
+
+    void cardWindowOffersPosAccountsAndCloses()
+    {
+        Terminal t;
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        t.dm().IBTransaction1.execute("INSERT INTO T_BANKA (BANKA_ADI, HESAP_TIPI) VALUES ('KREDİ KARTI', 'KART')");
+        t.dm().IBTransaction1.execute("INSERT INTO T_BANKA (BANKA_ADI, HESAP_TIPI) VALUES ('İKİNCİ POS', 'POS')");
+        t.dm().commitMain();
+        t.add(11, "ÇAY");
+        const int check = t.check();
+        t.dm().flags.TahsilatModu = 1;
+        TF_Kart f(t.dm(), t.work);
+        QVERIFY(f.ready());
+        QCOMPARE(f.windowTitle(), QString("Kart Tahsilat"));
+        QCOMPARE(f.cxDBLabel3->text(), QString("MASA 11"));
+        QCOMPARE(f.cxDBLabel1->text(), QString("15,00"));
+        QStringList offered;
+        for (int i = 0; i < f.c_Banka->count(); ++i)
+            offered << f.c_Banka->itemText(i);
+        QCOMPARE(offered, (QStringList{"POS TERMİNALİ", "İKİNCİ POS"}));
+        QCOMPARE(f.c_Banka->currentIndex(), 0);
+        f.c_Banka->setCurrentIndex(1);
+        if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
+            f.show();
+            QApplication::processEvents();
+            f.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/kart.png");
+        }
+        // the box is the cash window's receipt setting
+        QVERIFY(!f.cxDBCheckBox1->isChecked());
+        f.cxDBCheckBox1->click();
+        QCOMPARE(t.dm().ayar("NAKIT_FIS_FT"), QString("True"));
+        f.cxDBCheckBox1->click();
+        QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT B.BANKA_ADI || ':' || CAST(H.GIREN AS INTEGER) FROM T_BANKA_HAREKET H "
+                                         "JOIN T_BANKA B ON B.BANKA_ID = H.BANKA_ID WHERE H.ADISYON_ID = %1").arg(check)).toString(),
+                 QStringLiteral("İKİNCİ POS:15"));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    void cardWindowRefusesToOpenWithoutAPosAccount()
+    {
+        Terminal t;
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        t.add(12, "ÇAY");
+        t.dm().IBTransaction1.execute("UPDATE T_BANKA SET HESAP_TIPI = 'CARI'");
+        t.dm().commitMain();
+        t.dm().flags.TahsilatModu = 1;
+        p.expectMessage(TF_Kart::noPosAccountMessage());
+        TF_Kart f(t.dm(), t.work);
+        QVERIFY(!f.ready());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        QCOMPARE(t.scalar("SELECT ACIK_KAPALI FROM T_MASA WHERE MASA_ID = 12").toInt(), 2);
+    }
+
+    void discountWindowTypesSavesItsKindAndApplies()
+    {
+        Terminal t;
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        t.w.setAyar("ISKONTO_TURU", "");
+        t.add(13, "ADANA KEBAP");
+        p.expectMessage("Lütfen değer giriniz!").expectMessage("Lütfen bir opsiyon seçiniz!");
+        {
+            TF_Iskonto f(t.dm());
+            QCOMPARE(f.cxDBRadioGroup1->itemIndex(), -1);  // no stored kind: none chosen
+            QCOMPARE(f.cxDBLabel1->text(), QString("320,00"));
+            QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+            for (const char* key : {"btn_3", "btn_2"})
+                QTest::mouseClick(f.findChild<QAbstractButton*>(QLatin1String(key)), Qt::LeftButton);
+            QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+            QCOMPARE(p.shown().size(), 2);
+            QCOMPARE(p.shown()[0].text, QString("Lütfen değer giriniz!"));
+            QCOMPARE(p.shown()[1].text, QString("Lütfen bir opsiyon seçiniz!"));
+            QCOMPARE(p.shown()[1].title, QString("%..Value"));
+            QVERIFY(t.scalar("SELECT MAX(ISKONTO) FROM T_STOK_HAREKET").isNull());
+            f.cxDBRadioGroup1->button(0)->click();  // "Tutar"
+            if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
+                f.show();
+                QApplication::processEvents();
+                f.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/iskonto.png");
+            }
+            QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(t.lines("ISKONTO"), 10.0);  // 32 of 320
+        QCOMPARE(t.dm().qry_Sum->field("T_ARA_TUTAR").asFloat(), 288.0);
+        // the saved kind is what the next workstation start shows
+        fb::Connection c;
+        c.open(t.w.folder() + "/DB_AYAR.GDB", test::credentials());
+        fb::Transaction tr(c);
+        QCOMPARE(tr.selectValue("SELECT ISKONTO_TURU FROM T_AYAR").toString(), QString("Tutar"));
+        TF_Iskonto again(t.dm());
+        QCOMPARE(again.cxDBRadioGroup1->itemText(), QString("Tutar"));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // The panel's "Kart Tahsilat" and "İskonto" open their windows, each only with its right.
+    void panelCommandsOpenTheWindows()
+    {
+        Terminal t;
+        t.dm().Q_Kullanici->open();
+        QVERIFY(t.dm().Q_Kullanici->locate("KULLANICI_ID", 1));
+        windowkit::CommandRegistry commands;
+        settlement::registerCommands(commands);
+        TL_Adisyon panel(t.dm(), t.work, t.w.folder(), nullptr, &commands);
+        panel.FormShow();
+        QTest::mouseClick(panel.findChild<QAbstractButton*>("b_14"), Qt::LeftButton);
+        t.add(14, "ÇAY");
+        const int check = t.check();
+        test::whenModal<TF_Iskonto>([](TF_Iskonto* f) {
+            f->edt_Value->setText("10");
+            f->cxDBRadioGroup1->button(1)->click();
+            QTest::mouseClick(f->btn_Tamam, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel.findChild<QAbstractButton*>("btn_iskonto"), Qt::LeftButton);
+        QCOMPARE(t.lines("ISKONTO"), 10.0);
+        test::whenModal<TF_Kart>([](TF_Kart* f) { QTest::mouseClick(f->btn_Tamam, Qt::LeftButton); });
+        QTest::mouseClick(panel.findChild<QAbstractButton*>("btn_Kart"), Qt::LeftButton);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT B_TUTAR FROM T_ADISYON WHERE ADISYON_ID = %1").arg(check)).toDouble(), 13.5);
+        // without the right the command opens nothing
+        QTest::mouseClick(panel.findChild<QAbstractButton*>("b_15"), Qt::LeftButton);
+        t.add(15, "ÇAY");
+        t.dm().IBTransaction1.execute("UPDATE T_KULLANICI_HAREKET SET PANEL_KART = 'False', PANEL_ISKONTO = 'False'");
+        t.dm().commitMain();
+        t.dm().Q_KullaniciHareket->reopen();
+        const windowkit::CommandContext context{t.dm(), t.work, t.w.folder(), &panel};
+        for (const char* name : {"btn_Kart", "btn_iskonto"})
+            (*commands.find(windowkit::Surface::Panel, QLatin1String(name)))(context);
+        QCOMPARE(t.scalar("SELECT COUNT(*) FROM T_BANKA_HAREKET").toInt(), 1);
+        QVERIFY(t.lines("ISKONTO") == 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCardAndDiscount)
+QTEST_MAIN(TestCardAndDiscount)
 #include "tst_cardanddiscount.moc"

@@ -1,0 +1,61 @@
+#include "touchpad.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace sv::settlement {
+
+QHBoxLayout* amountKeypad(QWidget* owner, QLineEdit* entry)
+{
+    auto* pad = new QGridLayout;
+    pad->setSpacing(6);
+    const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ",", "SİL"};
+    for (int i = 0; i < 12; ++i) {
+        const QString key = QString::fromUtf8(keys[i]);
+        auto* b = new ui::TouchButton(key, owner);
+        b->setObjectName(i == 10 ? QStringLiteral("btn_Virgul") : i == 11 ? QStringLiteral("btn_Sil")
+                                                                           : QStringLiteral("btn_") + key);
+        b->setFocusPolicy(Qt::NoFocus);  // the entry keeps the focus and its cursor
+        b->setFixedSize(65, 41);
+        b->setFontPointSize(14);
+        b->setBold(true);
+        b->setBackgroundColor(i == 11 ? QColor(0xf2, 0xd7, 0xd5) : QColor(0xfa, 0xfb, 0xfc));
+        const bool clears = i == 11;
+        QObject::connect(b, &QPushButton::clicked, entry, [entry, key, clears] {
+            if (clears)
+                entry->clear();
+            else
+                entry->setText(entry->text() + key);
+        });
+        pad->addWidget(b, i / 3, i % 3);
+    }
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(pad);
+    row->addStretch();
+    return row;
+}
+
+QHBoxLayout* okExitRow(QWidget* owner, ui::TouchButton*& ok, ui::TouchButton*& exit)
+{
+    ok = new ui::TouchButton(QStringLiteral("Tamam"), owner);
+    ok->setObjectName(QStringLiteral("btn_Tamam"));
+    exit = new ui::TouchButton(QStringLiteral("Çıkış"), owner);
+    exit->setObjectName(QStringLiteral("btn_Cikis"));
+    for (ui::TouchButton* b : {ok, exit}) {
+        b->setFixedSize(100, 49);
+        b->setFontPointSize(12);
+        b->setBold(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    ok->setBackgroundColor(QColor(0xc8, 0xe6, 0xc9));
+    exit->setBackgroundColor(QColor(0xe0, 0xe4, 0xe8));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(exit);
+    return row;
+}
+
+}  // namespace sv::settlement
