@@ -7,13 +7,13 @@
 
 namespace sv::windowkit {
 
-bool mayCloseCard(data::Tdm& dm, ds::Dataset& ds)
+bool mayCloseCard(data::Tdm& dm, ds::Dataset& ds, const QString& question)
 {
     bool closing = true;
     ui::runGuarded([&] {
         if (!data::rowPending(dm))
             return;
-        if (!ui::prompter().question(data::kCardNotSaved)) {
+        if (!ui::prompter().question(question)) {
             closing = false;
             return;
         }

@@ -1,10 +1,9 @@
 // Cash registers: the register list's commands, the movement cards and the extract, on the demo
 // restaurant's "MERKEZ KASA".
-#include "accounts/cashregister.h"
-#include "accounts/u_F_KasaC.h"
-#include "accounts/u_F_KasaG.h"
+#include "accounts/ledger.h"
+#include "accounts/movementcard.h"
 #include "accounts/u_L_Kasa.h"
-#include "accounts/u_r_KasaExtre.h"
+#include "accounts/extract.h"
 #include "platform/text/numbermask.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/scriptedprompter.h"
@@ -81,16 +80,16 @@ private slots:
         QFETCH(double, cikan);
         TL_Kasa list(dm(), *work, w->folder());
         QCOMPARE(dm().Q_Kasa->field("BAKIYE").asFloat(), 0.0);
-        acc::startMovement(dm(), kind);
+        acc::startMovement(dm(), acc::cashLedger(dm()), kind);
         QCOMPARE(dm().flags.KayitModu, 2);
-        std::unique_ptr<TF_KasaFis> card;
+        std::unique_ptr<MovementCard> card;
         if (acc::isIncoming(kind))
             card = std::make_unique<TF_KasaG>(dm());
         else
             card = std::make_unique<TF_KasaC>(dm());
         card->setTypeBoxVisible(!kindType.isEmpty());
         card->show();
-        QCOMPARE(card->lbl_Kasa->text(), QString("MERKEZ KASA"));
+        QCOMPARE(card->lbl_Hesap->text(), QString("MERKEZ KASA"));
         if (!kindType.isEmpty()) {
             QStringList offered;
             for (int i = 0; i < card->cxDBLookupComboBox1->count(); ++i)
@@ -118,21 +117,21 @@ private slots:
             list.show();
             QApplication::processEvents();
             list.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/kasa.png");
-            acc::startMovement(dm(), kind);
+            acc::startMovement(dm(), acc::cashLedger(dm()), kind);
             TF_KasaG shot(dm());
             shot.setTypeBoxVisible(true);
-            shot.setWindowTitle(acc::movementCaption(kind));
+            shot.setWindowTitle(acc::movementCaption(acc::cashLedger(dm()), kind));
             shot.show();
             QApplication::processEvents();
             shot.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/kasag.png");
-            acc::cancelMovement(dm());
+            acc::cancelMovement(dm(), acc::cashLedger(dm()));
         }
     }
 
     void emptyAmountIsRefusedAndLeavingAsksFirst()
     {
         TL_Kasa list(dm(), *work, w->folder());
-        acc::startMovement(dm(), acc::CashIn);
+        acc::startMovement(dm(), acc::cashLedger(dm()), acc::CashIn);
         TF_KasaG card(dm());
         card.show();
         p->expectMessage("Tutar giriniz");
@@ -159,9 +158,9 @@ private slots:
         list.hareketSil();
         QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA_HAREKET WHERE SILME_ID = 1").toInt(), 1);
         // a hand-made one goes, after the question, and the balance follows
-        acc::startMovement(dm(), acc::CashOut);
+        acc::startMovement(dm(), acc::cashLedger(dm()), acc::CashOut);
         dm().Q_Kasa_Hareket->field("CIKAN").setValue(15);
-        acc::saveMovement(dm());
+        acc::saveMovement(dm(), acc::cashLedger(dm()));
         QCOMPARE(dm().Q_Kasa->field("BAKIYE").asFloat(), 25.0);
         QVERIFY(dm().Q_Kasa_Hareket->locate("CIKAN", 15.0));
         p->answerQuestion(false, "Hareket silinecek! Onaylıyor musunuz?");
@@ -178,20 +177,20 @@ private slots:
     {
         TL_Kasa list(dm(), *work, w->folder());
         p->answerInput(QString(""), "Kasa");
-        list.yeniKasa();
+        list.yeniHesap();
         p->answerInput(std::nullopt, "Kasa");
-        list.yeniKasa();
+        list.yeniHesap();
         QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA").toInt(), 1);
         p->answerInput(QString("BAR KASASI"), "Kasa");
-        list.yeniKasa();
+        list.yeniHesap();
         QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA WHERE KASA_ADI = 'BAR KASASI'").toInt(), 1);
         p->answerInput(QString("BAR"), "Kasa");
         list.duzelt();
         QCOMPARE(committed("SELECT KASA_ADI FROM T_KASA WHERE KASA_ID = 2").toString(), QString("BAR"));
         // a register with a live movement stays; once its movements are deleted it can go
-        acc::startMovement(dm(), acc::CashIn);
+        acc::startMovement(dm(), acc::cashLedger(dm()), acc::CashIn);
         dm().Q_Kasa_Hareket->field("GIREN").setValue(0);  // zero is an amount
-        acc::saveMovement(dm());
+        acc::saveMovement(dm(), acc::cashLedger(dm()));
         p->expectMessage("hareket gören kasa silinemez!");
         list.sil();
         p->answerQuestion(true, "Hareket silinecek! Onaylıyor musunuz?");
@@ -222,10 +221,10 @@ private slots:
             return out;
         };
         auto at = [](const QDate& d, const char* t) { return d.toString("dd ") + QLatin1String(t); };
-        acc::prepareExtract(dm(), *work, true, today, today);
+        acc::prepareExtract(dm(), *work, acc::cashLedger(dm()), true, today, today);
         QCOMPARE(dates(), (QStringList{at(today, "00:00:00"), at(today, "23:59:00"), at(today.addDays(1), "00:00:00")}));
         QCOMPARE(dm().Report.dt_Dataset1, dm().Q_Kasa);
-        acc::prepareExtract(dm(), *work, false, today, today);
+        acc::prepareExtract(dm(), *work, acc::cashLedger(dm()), false, today, today);
         QCOMPARE(dates().size(), 5);
         QCOMPARE(dates().first(), at(today.addDays(-3), "10:00:00"));  // oldest first
         // the window reads its radio group: "Tümü" lists everything

@@ -1,6 +1,5 @@
-#include "u_F_KasaG.h"
+#include "movementcard.h"
 
-#include "cashregister.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -12,22 +11,22 @@
 using sv::ui::guarded;
 using sv::ui::prompter;
 
-TF_KasaFis::TF_KasaFis(sv::data::Tdm& dm, const QString& amountColumn, const QString& typeName,
-                       const QString& typeCaption, QWidget* parent)
-    : QDialog(parent), dm_(dm)
+MovementCard::MovementCard(sv::data::Tdm& dm, const sv::accounts::Ledger& ledger, const QString& amountColumn,
+                           const QString& typeName, const QString& typeCaption, QWidget* parent)
+    : QDialog(parent), dm_(dm), ledger_(ledger)
 {
     setStyleSheet(QStringLiteral("QLineEdit, QDateTimeEdit, QComboBox { min-height: 28px; }"));
-    sv::ds::Dataset* h = dm.Q_Kasa_Hareket;
+    sv::ds::Dataset* h = ledger.movements;
     auto* root = new QVBoxLayout(this);
 
-    auto* kasa = new QGroupBox(QStringLiteral("Kasa"), this);
-    auto* kasaLayout = new QHBoxLayout(kasa);
-    lbl_Kasa = new QLabel(kasa);
-    lbl_Kasa->setObjectName(QStringLiteral("lbl_Kasa"));
-    lbl_Kasa->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
-    new sv::ui::LabelBinding(lbl_Kasa, dm.Q_Kasa, QStringLiteral("KASA_ADI"));
-    kasaLayout->addWidget(lbl_Kasa);
-    root->addWidget(kasa);
+    auto* account = new QGroupBox(ledger.noun, this);
+    auto* accountLayout = new QHBoxLayout(account);
+    lbl_Hesap = new QLabel(account);
+    lbl_Hesap->setObjectName(QStringLiteral("lbl_") + ledger.noun);
+    lbl_Hesap->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    new sv::ui::LabelBinding(lbl_Hesap, ledger.accounts, ledger.nameColumn);
+    accountLayout->addWidget(lbl_Hesap);
+    root->addWidget(account);
 
     auto* params = new QGroupBox(QStringLiteral("Parametreler"), this);
     auto* form = new QFormLayout(params);
@@ -78,41 +77,41 @@ TF_KasaFis::TF_KasaFis(sv::data::Tdm& dm, const QString& amountColumn, const QSt
         bar->addWidget(b);
     }
     root->addLayout(bar);
-    connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_KasaFis::btn_KaydetClick));
+    connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &MovementCard::btn_KaydetClick));
     connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
     resize(440, 0);
     cxDBTextEdit2->setFocus();
 }
 
-void TF_KasaFis::setTypeBoxVisible(bool visible)
+void MovementCard::setTypeBoxVisible(bool visible)
 {
     typeBox->setVisible(visible);
 }
 
-void TF_KasaFis::btn_KaydetClick()
+void MovementCard::btn_KaydetClick()
 {
     if (cxDBTextEdit2->text().isEmpty()) {
         prompter().message(QStringLiteral("Tutar giriniz"));
         cxDBTextEdit2->setFocus();
         return;
     }
-    sv::accounts::saveMovement(dm_);
+    sv::accounts::saveMovement(dm_, ledger_);
     accept();
 }
 
 // Every way of closing (the buttons, the close box, Escape) comes here.
-bool TF_KasaFis::mayClose()
+bool MovementCard::mayClose()
 {
     if (dm_.flags.KayitModu != 2)
         return true;
     if (!prompter().question(QStringLiteral("Fiş kaydedilmemiş!\rİptal edilecek onaylıyor musunuz?")))
         return false;
-    sv::accounts::cancelMovement(dm_);
+    sv::accounts::cancelMovement(dm_, ledger_);
     return true;
 }
 
-void TF_KasaFis::reject()
+void MovementCard::reject()
 {
     bool close = true;
     sv::ui::runGuarded([&] { close = mayClose(); });
@@ -121,7 +120,29 @@ void TF_KasaFis::reject()
 }
 
 TF_KasaG::TF_KasaG(sv::data::Tdm& dm, QWidget* parent)
-    : TF_KasaFis(dm, QStringLiteral("GIREN"), QStringLiteral("gr_Gelir"), QStringLiteral("Gelir Tipi"), parent)
+    : MovementCard(dm, sv::accounts::cashLedger(dm), QStringLiteral("GIREN"), QStringLiteral("gr_Gelir"),
+                   QStringLiteral("Gelir Tipi"), parent)
 {
     setObjectName(QStringLiteral("F_KasaG"));
+}
+
+TF_KasaC::TF_KasaC(sv::data::Tdm& dm, QWidget* parent)
+    : MovementCard(dm, sv::accounts::cashLedger(dm), QStringLiteral("CIKAN"), QStringLiteral("gr_Gider"),
+                   QStringLiteral("Gider Tipi"), parent)
+{
+    setObjectName(QStringLiteral("F_KasaC"));
+}
+
+TF_BankaG::TF_BankaG(sv::data::Tdm& dm, QWidget* parent)
+    : MovementCard(dm, sv::accounts::bankLedger(dm), QStringLiteral("GIREN"), QStringLiteral("gr_Gelir"),
+                   QStringLiteral("Gelir Tipi"), parent)
+{
+    setObjectName(QStringLiteral("F_BankaG"));
+}
+
+TF_BankaC::TF_BankaC(sv::data::Tdm& dm, QWidget* parent)
+    : MovementCard(dm, sv::accounts::bankLedger(dm), QStringLiteral("CIKAN"), QStringLiteral("gr_Gider"),
+                   QStringLiteral("Gider Tipi"), parent)
+{
+    setObjectName(QStringLiteral("F_BankaC"));
 }

@@ -1,0 +1,66 @@
+// The movement cards of cash registers and bank accounts: one for money in (GIREN), one for money
+// out (CIKAN). A card edits the current movement of its ledger, which the list has prepared: a
+// new row in insert state, or the chosen movement.
+#pragma once
+
+#include "ledger.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class MovementCard : public QDialog {
+    Q_OBJECT
+public:
+    // amountColumn: GIREN or CIKAN; typeName / typeCaption: the type box (gr_Gelir "Gelir Tipi", …).
+    MovementCard(sv::data::Tdm& dm, const sv::accounts::Ledger& ledger, const QString& amountColumn,
+                 const QString& typeName, const QString& typeCaption, QWidget* parent);
+
+    void setTypeBoxVisible(bool visible);
+
+    QLabel* lbl_Hesap;  // the account's name, lbl_Kasa or lbl_Banka
+    QDateTimeEdit* cxDBDateEdit1;
+    QLineEdit *cxDBTextEdit1, *cxDBTextEdit2, *cxDBTextEdit3;  // FIS_NO, the amount, ACIKLAMA
+    QGroupBox* typeBox;
+    QComboBox* cxDBLookupComboBox1;
+    QPushButton *btn_Kaydet, *btn_Vazgec, *btn_Cikis;
+
+    void btn_KaydetClick();
+
+protected:
+    void reject() override;
+
+private:
+    sv::data::Tdm& dm_;
+    sv::accounts::Ledger ledger_;
+    // Asks before an unsaved movement is dropped; false keeps the window open.
+    bool mayClose();
+};
+
+// Money into a register, and out of it.
+class TF_KasaG : public MovementCard {
+    Q_OBJECT
+public:
+    TF_KasaG(sv::data::Tdm& dm, QWidget* parent = nullptr);
+};
+class TF_KasaC : public MovementCard {
+    Q_OBJECT
+public:
+    TF_KasaC(sv::data::Tdm& dm, QWidget* parent = nullptr);
+};
+
+// Money into a bank account, and out of it.
+class TF_BankaG : public MovementCard {
+    Q_OBJECT
+public:
+    TF_BankaG(sv::data::Tdm& dm, QWidget* parent = nullptr);
+};
+class TF_BankaC : public MovementCard {
+    Q_OBJECT
+public:
+    TF_BankaC(sv::data::Tdm& dm, QWidget* parent = nullptr);
+};
