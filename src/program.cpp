@@ -23,6 +23,7 @@ void registerAllCommands(windowkit::CommandRegistry& commands)
     admin::registerCommands(commands);
     commands.checkOffered(windowkit::Surface::MainWindow, TL_AnaMenu::offeredCommands());
     commands.checkOffered(windowkit::Surface::Panel, TL_Adisyon::offeredCommands());
+    commands.checkServices();
 }
 
 }  // namespace sv::program

@@ -101,3 +101,10 @@ Tr_BankaExtre::Tr_BankaExtre(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWi
     setObjectName(QStringLiteral("r_BankaExtre"));
     setWindowTitle(QStringLiteral("Banka Extre"));
 }
+
+Tr_CariExtre::Tr_CariExtre(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
+    : AccountExtract(dm, work, sv::accounts::customerLedger(dm), true, false, Qt::Dialog, parent)
+{
+    setObjectName(QStringLiteral("r_CariExtre"));
+    setWindowTitle(QStringLiteral("Cari Extre"));
+}

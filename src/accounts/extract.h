@@ -1,7 +1,9 @@
 // The extract of the current cash register or bank account over a period or all time, previewed
-// or opened in the designer: Tr_KasaExtre ("Kasa Extre ") and Tr_BankaExtre ("Banka Extre").
+// or opened in the designer: Tr_KasaExtre ("Kasa Extre "), Tr_BankaExtre ("Banka Extre") and, for a
+// customer, Tr_CariExtre ("Cari Extre").
 #pragma once
 
+#include "customers.h"
 #include "ledger.h"
 #include "platform/ui/bindings.h"
 
@@ -46,4 +48,10 @@ class Tr_BankaExtre : public AccountExtract {
     Q_OBJECT
 public:
     Tr_BankaExtre(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent = nullptr);
+};
+
+class Tr_CariExtre : public AccountExtract {
+    Q_OBJECT
+public:
+    Tr_CariExtre(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent = nullptr);
 };

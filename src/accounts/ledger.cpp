@@ -160,7 +160,9 @@ void prepareExtract(data::Tdm& dm, data::WorkQueries& work, const Ledger& ledger
 {
     ds::Dataset& q = work[7];
     q.close();
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = :D_ID AND SILME_ID = 1 ").arg(ledger.movementTable, ledger.key);
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = :D_ID ").arg(ledger.movementTable, ledger.key);
+    if (ledger.deletedRowsStored)
+        sql += QStringLiteral("AND SILME_ID = 1 ");
     if (byDate) {
         sql += QStringLiteral("AND TARIH >= :D_TARIH_1 AND TARIH <= :D_TARIH_2  ");
         q.setParam(QStringLiteral("D_TARIH_1"), QDateTime(start, QTime(0, 0)));

@@ -22,6 +22,7 @@ struct Ledger {
     QString heightSetting;             // T_AYAR column of the account grid's height
     QString extractSetting;            // T_AYAR column of the extract's remembered choice
     QString extractTemplate;           // kasaextre, bankaextre
+    bool deletedRowsStored = true;     // the movements keep deleted rows (SILME_ID 2) to leave out
 };
 Ledger cashLedger(data::Tdm& dm);
 Ledger bankLedger(data::Tdm& dm);

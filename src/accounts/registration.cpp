@@ -2,6 +2,7 @@
 
 #include "data/rights.h"
 #include "u_L_Banka.h"
+#include "u_L_Cari.h"
 #include "u_L_Kasa.h"
 
 namespace sv::accounts {
@@ -25,6 +26,31 @@ void registerCommands(windowkit::CommandRegistry& commands)
         TL_Banka window(c.dm, c.work, c.folder, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Cari"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "MODUL_CARI"))
+            return;
+        c.dm.flags.CariSecimModu = 0;
+        TL_Cari window(c.dm, c.work, c.folder, c.parent);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    });
+    // "Paket Cari": the delivery customer and address go onto the table's open check
+    commands.add(Surface::Panel, QStringLiteral("ToolButton4"), [](const CommandContext& c) {
+        c.dm.flags.CariSecimModu = 3;
+        TL_Cari window(c.dm, c.work, c.folder, c.parent);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    });
+    commands.serveCustomerPicker([](const CommandContext& c, windowkit::CustomerPick why)
+                                     -> std::optional<windowkit::PickedCustomer> {
+        c.dm.flags.CariSecimModu = int(why);
+        TL_Cari window(c.dm, c.work, c.folder, c.parent);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+        if (const auto choice = window.choice())
+            return windowkit::PickedCustomer{choice->id, choice->name};
+        return std::nullopt;
     });
 }
 

@@ -143,20 +143,154 @@ QString dueChangedMessage(double due)
         .arg(text::formatNumber(due, QStringLiteral("###,###,##0.00")));
 }
 
+QString negativePartMessage()
+{
+    return QStringLiteral("Tahsilat tutarı eksi olamaz!");
+}
+
+QStringList openAllBankAccountList(data::WorkQueries& work)
+{
+    ds::Dataset& accounts = work[8];
+    accounts.close();
+    accounts.setSql(QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA ORDER BY BANKA_ID "));
+    accounts.open();
+    QStringList names;
+    for (accounts.first(); !accounts.eof(); accounts.next())
+        names << accounts.field("BANKA_ADI").asString();
+    accounts.first();
+    return names;
+}
+
+int bankAccountByName(data::WorkQueries& work, const QString& name)
+{
+    ds::Dataset& accounts = work[8];
+    if (!accounts.isActive())
+        return 0;
+    accounts.first();
+    return accounts.locate(QStringLiteral("BANKA_ADI"), name) ? accounts.field("BANKA_ID").asInteger() : 0;
+}
+
+std::optional<QString> cardRemainder(const QString& cashEntry, double due)
+{
+    if (cashEntry.trimmed().isEmpty())
+        return QString();
+    const std::optional<double> cash = text::parseAmount(cashEntry);
+    if (!cash)
+        return std::nullopt;
+    const double rest = std::round((due - *cash) * 100) / 100;
+    if (rest < 0)
+        return QString();
+    return text::workstationLocale().toString(rest, 'g', 15);
+}
+
+SplitRequest splitPayment(const SplitEntries& e)
+{
+    SplitRequest r;
+    if (e.cash.trimmed().isEmpty() && e.card.trimmed().isEmpty() && e.credit.trimmed().isEmpty()) {
+        r.refusal = QStringLiteral("En az bir alan girilmediir");
+        return r;
+    }
+    if (!e.credit.trimmed().isEmpty() && e.cariId.isNull()) {
+        r.refusal = QStringLiteral("Cari Seçiniz!");
+        return r;
+    }
+    auto part = [&](const QString& entry, int account, std::optional<Payment::Part>& out) {
+        if (entry.trimmed().isEmpty())
+            return true;
+        const std::optional<double> amount = text::parseAmount(entry);
+        if (!amount) {
+            r.refusal = QStringLiteral("'%1' geçerli bir sayı değil").arg(entry);
+            return false;
+        }
+        out = Payment::Part{account, *amount};
+        return true;
+    };
+    std::optional<Payment::Part> cash, card, credit;
+    if (!part(e.cash, e.kasaId, cash) || !part(e.card, e.bankaId, card) ||
+        !part(e.credit, e.cariId.toInt(), credit))
+        return r;
+    r.payment = Payment::split(cash, card, credit, e.cariId);
+    return r;
+}
+
+Payment Payment::inCash(int kasaId)
+{
+    Payment p;
+    p.cash = Part{kasaId, std::nullopt};
+    p.tahsilatId = 1;
+    return p;
+}
+
+Payment Payment::byCard(int bankaId)
+{
+    Payment p;
+    p.card = Part{bankaId, std::nullopt};
+    p.tahsilatId = 2;
+    return p;
+}
+
+Payment Payment::onAccount(int cariId)
+{
+    Payment p;
+    p.credit = Part{cariId, std::nullopt};
+    p.tahsilatId = 4;
+    p.customerId = cariId;
+    p.voucherWithFisNo = true;
+    return p;
+}
+
+Payment Payment::split(std::optional<Part> cash, std::optional<Part> card, std::optional<Part> credit,
+                       const QVariant& customerId)
+{
+    Payment p;
+    p.cash = cash;
+    p.card = card;
+    p.credit = credit;
+    p.tahsilatId = 3;
+    p.customerId = customerId;
+    return p;
+}
+
 CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId)
 {
-    return closeCheck(dm, work, {Tender::Kind::Cash, kasaId});
+    return closeCheck(dm, work, Payment::inCash(kasaId));
 }
 
 CashCloseResult closeCheckByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId)
 {
-    return closeCheck(dm, work, {Tender::Kind::Card, bankaId});
+    return closeCheck(dm, work, Payment::byCard(bankaId));
 }
 
-CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Tender& tender)
+namespace {
+
+// The movement of one part: money into a register or a bank account, or a debit voucher of the
+// customer.
+void bookPart(data::Tdm& dm, data::WorkQueries& work, const QString& sql, const QString& accountParam, int accountId,
+              double amount, int adisyonId, const QDateTime& when, bool withUser)
 {
-    const bool card = tender.kind == Tender::Kind::Card;
+    ds::Dataset& insert = work[6];
+    insert.close();
+    insert.setSql(sql);
+    insert.setParam(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    insert.setParam(QStringLiteral("D_GIREN"), amount);
+    insert.setParam(QStringLiteral("D_ISLEM_TIPI"), QStringLiteral("ADISYON"));
+    insert.setParam(accountParam, accountId);
+    insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
+    if (withUser)
+        insert.setParam(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
+    insert.execSql();
+}
+
+}  // namespace
+
+CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment)
+{
     CashCloseResult result;
+    for (const auto& part : {payment.cash, payment.card, payment.credit})
+        if (part && part->amount && *part->amount < 0) {
+            result.outcome = CashCloseResult::Outcome::NegativePart;
+            return result;
+        }
     ds::Dataset& check = *dm.Q_Adisyon;
     if (!check.isActive() || check.isEmpty() || check.field("ADISYON_ID").isNull()) {
         result.outcome = CashCloseResult::Outcome::NotOpen;
@@ -164,13 +298,24 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Tender&
         return result;
     }
     result.adisyonId = check.field("ADISYON_ID").asInteger();
-    // The closing date: now, or with the option off the check's own opening date; the movement
-    // takes the same.
+    // The closing date: now, or with the option off the check's own opening date; the movements
+    // take the same.
     const QDateTime when = dm.ayar("ADISYON_KAPANIS_TARIH") == QLatin1String("True")
                                ? QDateTime::currentDateTime()
                                : check.field("TARIH").asDateTime();
     // what the cashier was shown
     const double shown = amountOf(dm.qry_Sum->field("T_ARA_TUTAR").value());
+
+    // The settings row edited in the window (the receipt box) is kept; a sale on credit keeps it
+    // before the check is touched, the others once the close stands.
+    const bool creditOnly = payment.tahsilatId == 4;
+    auto saveSettings = [&] {
+        dm.T_Ayar->edit();
+        dm.T_Ayar->post();
+        dm.commitSettings();
+    };
+    if (creditOnly && dm.flags.AyarModu == 2)
+        saveSettings();
 
     fb::Transaction& tr = dm.IBTransaction1;
     {
@@ -199,49 +344,79 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Tender&
             dm.paintCurrentTable();
             return result;
         }
+        // a part without an amount is the whole due
+        auto partAmount = [&](const std::optional<Payment::Part>& part) -> QVariant {
+            if (!part)
+                return {};
+            return part->amount ? QVariant(*part->amount) : sums.araTutar;
+        };
+        const QVariant cash = partAmount(payment.cash), card = partAmount(payment.card),
+                       credit = partAmount(payment.credit);
         fb::Statement close(tr, QStringLiteral(
             "UPDATE T_ADISYON SET TARIH_2 = :D_TARIH_2, ACIK_KAPALI = 1, TUTAR = :D_TUTAR, "
-            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, %1 = :D_ARA_TUTAR, TAHSILAT_ID = %2 "
-            "WHERE ADISYON_ID = :D_ADISYON_ID").arg(card ? QStringLiteral("B_TUTAR") : QStringLiteral("K_TUTAR"))
-            .arg(card ? 2 : 1));
+            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, K_TUTAR = :D_K_TUTAR, B_TUTAR = :D_B_TUTAR, "
+            "V_TUTAR = :D_V_TUTAR, TAHSILAT_ID = :D_TAHSILAT_ID, CARI_ID = COALESCE(:D_CARI_ID, CARI_ID) "
+            "WHERE ADISYON_ID = :D_ADISYON_ID"));
         close.setParameter(QStringLiteral("D_TARIH_2"), when.isValid() ? QVariant(when) : QVariant());
         close.setParameter(QStringLiteral("D_TUTAR"), sums.tutar);
         close.setParameter(QStringLiteral("D_ISKONTO"), sums.iskonto);
         close.setParameter(QStringLiteral("D_ARA_TUTAR"), sums.araTutar);
+        close.setParameter(QStringLiteral("D_K_TUTAR"), cash);
+        close.setParameter(QStringLiteral("D_B_TUTAR"), card);
+        close.setParameter(QStringLiteral("D_V_TUTAR"), credit);
+        close.setParameter(QStringLiteral("D_TAHSILAT_ID"), payment.tahsilatId);
+        close.setParameter(QStringLiteral("D_CARI_ID"), payment.customerId);
         close.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
         close.execute();
-        ds::Dataset& insert = work[6];
-        insert.close();
-        // the money goes to the register (cash) or the POS account (card)
-        insert.setSql(card ? QStringLiteral(
-            "INSERT INTO T_BANKA_HAREKET (GIREN, TARIH, TURU_ID, BANKA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
-            "VALUES (:D_GIREN, :D_TARIH, 1, :D_BANKA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) ")
-                           : QStringLiteral(
-            "INSERT INTO T_KASA_HAREKET (GIREN, TARIH, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
-            "VALUES (:D_GIREN, :D_TARIH, 1, :D_KASA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "));
-        insert.setParam(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
-        insert.setParam(QStringLiteral("D_GIREN"), result.amount);
-        insert.setParam(QStringLiteral("D_ISLEM_TIPI"), QStringLiteral("ADISYON"));
-        insert.setParam(card ? QStringLiteral("D_BANKA_ID") : QStringLiteral("D_KASA_ID"), tender.accountId);
-        insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
-        insert.setParam(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
-        insert.execSql();
+        if (payment.cash)
+            bookPart(dm, work, QStringLiteral(
+                "INSERT INTO T_KASA_HAREKET (GIREN, TARIH, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
+                "VALUES (:D_GIREN, :D_TARIH, 1, :D_KASA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "),
+                QStringLiteral("D_KASA_ID"), payment.cash->accountId, amountOf(cash), result.adisyonId, when, true);
+        if (payment.card)
+            bookPart(dm, work, QStringLiteral(
+                "INSERT INTO T_BANKA_HAREKET (GIREN, TARIH, TURU_ID, BANKA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
+                "VALUES (:D_GIREN, :D_TARIH, 1, :D_BANKA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "),
+                QStringLiteral("D_BANKA_ID"), payment.card->accountId, amountOf(card), result.adisyonId, when, true);
+        if (payment.credit) {
+            // a debit of the customer; the sale is theirs to pay
+            bookPart(dm, work, payment.voucherWithFisNo ? QStringLiteral(
+                "INSERT INTO T_DEKONT_HAREKET (TURU, GIREN, TARIH, TURU_ID, CARI_ID, ISLEM_TIPI, ADISYON_ID, FIS_NO ) \n"
+                "VALUES ('Adisyon', :D_GIREN, :D_TARIH, 1, :D_CARI_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, "
+                "(SELECT FIS_NO FROM T_ADISYON WHERE ADISYON_ID = :D_ADISYON_ID)  ) ")
+                                                          : QStringLiteral(
+                "INSERT INTO T_DEKONT_HAREKET (TURU, GIREN, TARIH, TURU_ID, CARI_ID, ISLEM_TIPI, ADISYON_ID ) \n"
+                "VALUES ('Adisyon', :D_GIREN, :D_TARIH, 1, :D_CARI_ID, :D_ISLEM_TIPI, :D_ADISYON_ID  ) "),
+                QStringLiteral("D_CARI_ID"), payment.credit->accountId, amountOf(credit), result.adisyonId, when,
+                false);
+        }
         unit.commit();
     }
 
     // The close is durable from here on; what follows can fail without undoing it.
-    if (dm.flags.AyarModu == 2)
-        afterCommit(result, [&] {
-            dm.T_Ayar->edit();
-            dm.T_Ayar->post();
-            dm.commitSettings();
-        });
-    if (dm.ayar("NAKIT_FIS_FT") == QLatin1String("True"))
-        result.printed = afterCommit(result, [&] {
-            check.refreshCurrent();  // the receipt shows the check as just closed
-            dm.Report.bind(dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum);
-            dm.Report.print(QStringLiteral("adisyonfisi"), "YAZICI_1");
-        });
+    if (!creditOnly && dm.flags.AyarModu == 2)
+        afterCommit(result, saveSettings);
+    if (payment.tahsilatId != 3) {
+        const char* flag = creditOnly ? "VERESIYE_FIS_FT" : "NAKIT_FIS_FT";
+        int copies = 1;
+        if (creditOnly) {
+            bool ok = false;
+            copies = dm.ayar("VERESIYE_FIS_PRINT_AD").toInt(&ok);
+            if (!ok)
+                copies = 0;
+        }
+        if (dm.ayar(flag) == QLatin1String("True") && copies > 0)
+            result.printed = afterCommit(result, [&] {
+                check.refreshCurrent();  // the receipt shows the check as just closed
+                dm.Report.bind(dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum);
+                for (int i = 0; i < copies; ++i) {
+                    if (creditOnly)
+                        dm.Report.print(QStringLiteral("veresiyefisi"), "YAZICI_4");
+                    else
+                        dm.Report.print(QStringLiteral("adisyonfisi"), "YAZICI_1");
+                }
+            });
+    }
     afterCommit(result, [&] {
         rereadTable(dm);
         dm.paintCurrentTable();  // free now

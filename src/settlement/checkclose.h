@@ -29,11 +29,12 @@ struct CashCloseResult {
         NotOpen,  // the check was no longer open in the database: nothing written, data re-read
         DueChanged,  // its lines changed since the cashier saw the due: nothing written, the
                      // check re-read; amount is the new due
+        NegativePart,  // a part of the payment below zero: nothing written
     };
     Outcome outcome = Outcome::Closed;
     int adisyonId = 0;
-    double amount = 0;      // GIREN of the movement booked
-    bool printed = false;   // the receipt went to the printer
+    double amount = 0;      // the check's amount due as closed (or the new due)
+    bool printed = false;   // the receipt went to the printer (every copy)
     // Failures after the commit (saving the settings row, the receipt, re-reading): the close
     // stands, the user is told.
     QStringList problems;
@@ -53,13 +54,34 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
 // TAHSILAT_ID 2) and booked as an income movement of the POS account bankaId.
 CashCloseResult closeCheckByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId);
 
-// What a close is paid with, and the register or account that receives it.
-struct Tender {
-    enum class Kind { Cash, Card };
-    Kind kind = Kind::Cash;
-    int accountId = 0;
+// What a check is settled with. A part names the register, bank account or customer that
+// receives it and its amount; a part without an amount is the whole due as the lines say.
+struct Payment {
+    struct Part {
+        int accountId = 0;              // KASA_ID, BANKA_ID or CARI_ID
+        std::optional<double> amount;   // nothing: the whole due
+    };
+    std::optional<Part> cash;    // K_TUTAR and a T_KASA_HAREKET income
+    std::optional<Part> card;    // B_TUTAR and a T_BANKA_HAREKET income
+    std::optional<Part> credit;  // V_TUTAR and a T_DEKONT_HAREKET debit voucher of the customer
+    int tahsilatId = 1;          // 1 cash, 2 card, 3 split, 4 customer account
+    QVariant customerId;         // written into the check's CARI_ID when not null
+    bool voucherWithFisNo = false;  // the voucher carries the check's FIS_NO
+
+    static Payment inCash(int kasaId);
+    static Payment byCard(int bankaId);
+    static Payment onAccount(int cariId);
+    // Cash, card and customer parts as typed (an empty entry is no part); TAHSILAT_ID 3.
+    static Payment split(std::optional<Part> cash, std::optional<Part> card, std::optional<Part> credit,
+                         const QVariant& customerId);
 };
-CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Tender& tender);
+
+// Closes the check Q_Adisyon stands on as the payment says, in one unit with its movements (see
+// closeCheckInCash). A part below zero is refused (Outcome::NegativePart) and nothing is written.
+// After the commit the receipt of the payment is printed: the check receipt for cash and card
+// when NAKIT_FIS_FT is "True", the credit receipt VERESIYE_FIS_PRINT_AD times on YAZICI_4 when
+// VERESIYE_FIS_FT is "True", none for a split payment.
+CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment);
 
 // The POS accounts (T_BANKA.HESAP_TIP_ID 1) in BANKA_ID order, read into WorkQuery7; their names.
 QStringList openPosAccountList(data::WorkQueries& work);
@@ -70,5 +92,30 @@ int posAccountByName(data::WorkQueries& work, const QString& name);
 QString checkClosedMessage();
 // The text shown when the check's due changed under the cashier.
 QString dueChangedMessage(double due);
+QString negativePartMessage();
+
+// The card part a split payment suggests once the cash part is typed: the due less the cash, as a
+// plain number ("12,5"). Empty when the cash entry is empty or covers the due and more (a
+// negative remainder is never card income); nothing when the cash entry is not a number.
+std::optional<QString> cardRemainder(const QString& cashEntry, double due);
+
+// A split payment from the three entries as typed. Refused, with the message to show, when every
+// entry is empty ("En az bir alan girilmediir"), when a customer amount has no customer ("Cari
+// Seçiniz!") or when an entry is not a number.
+struct SplitEntries {
+    QString cash, card, credit;
+    int kasaId = 0, bankaId = 0;
+    QVariant cariId;   // null: no customer picked
+};
+struct SplitRequest {
+    std::optional<Payment> payment;
+    QString refusal;
+};
+SplitRequest splitPayment(const SplitEntries& entries);
+
+// The registers and the bank accounts of every type in id order, in WorkQuery7 and WorkQuery8;
+// their names. The id of the one with that exact name, 0 when there is none.
+QStringList openAllBankAccountList(data::WorkQueries& work);
+int bankAccountByName(data::WorkQueries& work, const QString& name);
 
 }  // namespace sv::settlement

@@ -3,12 +3,34 @@
 #include "data/rights.h"
 #include "u_F_Iskonto.h"
 #include "u_F_Kart.h"
+#include "u_F_Kismi_Tahsilat.h"
 #include "u_F_ParaUzeri.h"
+#include "u_F_Veresiye.h"
+
+#include <QApplication>
 
 namespace sv::settlement {
 
 using windowkit::CommandContext;
 using windowkit::Surface;
+
+namespace {
+
+// The customer list as a picker over the window that asks.
+std::function<std::optional<windowkit::PickedCustomer>()> picker(const CommandContext& c, windowkit::CustomerPick why)
+{
+    const windowkit::CommandRegistry* commands = c.commands;
+    CommandContext context = c;
+    return [commands, context, why]() -> std::optional<windowkit::PickedCustomer> {
+        if (!commands)
+            throw windowkit::WiringError(QStringLiteral("nobody serves the customer picker"));
+        CommandContext over = context;
+        over.parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : context.parent;
+        return commands->pickCustomer(over, why);
+    };
+}
+
+}  // namespace
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
@@ -25,6 +47,19 @@ void registerCommands(windowkit::CommandRegistry& commands)
             return;
         c.dm.flags.TahsilatModu = 1;
         TF_Kart window(c.dm, c.work, c.parent);
+        if (window.ready())
+            window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("btn_Cari"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "PANEL_CARI"))
+            return;
+        TF_Veresiye window(c.dm, c.work, picker(c, windowkit::CustomerPick::CreditSale), c.parent);
+        window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("btn_Kismi"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "PANEL_KISMI"))
+            return;
+        TF_Kismi_Tahsilat window(c.dm, c.work, picker(c, windowkit::CustomerPick::PartialCollection), c.parent);
         if (window.ready())
             window.exec();
     });

@@ -8,6 +8,11 @@ namespace sv::settlement {
 
 QHBoxLayout* amountKeypad(QWidget* owner, QLineEdit* entry)
 {
+    return amountKeypad(owner, [entry] { return entry; });
+}
+
+QHBoxLayout* amountKeypad(QWidget* owner, std::function<QLineEdit*()> target)
+{
     auto* pad = new QGridLayout;
     pad->setSpacing(6);
     const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ",", "SİL"};
@@ -22,7 +27,10 @@ QHBoxLayout* amountKeypad(QWidget* owner, QLineEdit* entry)
         b->setBold(true);
         b->setBackgroundColor(i == 11 ? QColor(0xf2, 0xd7, 0xd5) : QColor(0xfa, 0xfb, 0xfc));
         const bool clears = i == 11;
-        QObject::connect(b, &QPushButton::clicked, entry, [entry, key, clears] {
+        QObject::connect(b, &QPushButton::clicked, owner, [target, key, clears] {
+            QLineEdit* entry = target();
+            if (!entry)
+                return;
             if (clears)
                 entry->clear();
             else

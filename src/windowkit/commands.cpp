@@ -58,4 +58,24 @@ QStringList CommandRegistry::unwired(Surface surface, const QStringList& offered
     return out;
 }
 
+void CommandRegistry::serveCustomerPicker(CustomerPicker picker)
+{
+    if (customerPicker_)
+        throw WiringError(QStringLiteral("the customer picker is served twice"));
+    customerPicker_ = std::move(picker);
+}
+
+std::optional<PickedCustomer> CommandRegistry::pickCustomer(const CommandContext& context, CustomerPick why) const
+{
+    if (!customerPicker_)
+        throw WiringError(QStringLiteral("nobody serves the customer picker"));
+    return customerPicker_(context, why);
+}
+
+void CommandRegistry::checkServices() const
+{
+    if (!customerPicker_)
+        throw WiringError(QStringLiteral("nobody serves the customer picker"));
+}
+
 }  // namespace sv::windowkit

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 class QWidget;
@@ -34,6 +35,15 @@ struct CommandContext {
     const CommandRegistry* commands = nullptr;  // for a window that offers commands itself
 };
 using CommandAction = std::function<void(const CommandContext&)>;
+
+// A customer chosen in the customer list opened to pick one.
+struct PickedCustomer {
+    int id = 0;
+    QString name;
+};
+// Why the list is opened to pick: a sale on credit, a partial collection's credit part.
+enum class CustomerPick { CreditSale = 2, PartialCollection = 4 };
+using CustomerPicker = std::function<std::optional<PickedCustomer>(const CommandContext&, CustomerPick)>;
 
 // Where a command is given: the main window's buttons and menus, the table panel's buttons and
 // menus, or right after the login (what a subsystem prepares then).
@@ -56,8 +66,17 @@ public:
     // The offered names nobody wired: their controls stay disabled.
     QStringList unwired(Surface surface, const QStringList& offered) const;
 
+    // Services one subsystem serves the windows of others. Served twice: WiringError.
+    void serveCustomerPicker(CustomerPicker picker);
+    // The customer list as a picker; nothing when the user picked no one. WiringError when
+    // nobody serves it.
+    std::optional<PickedCustomer> pickCustomer(const CommandContext& context, CustomerPick why) const;
+    // Throws WiringError naming every service nobody serves.
+    void checkServices() const;
+
 private:
     std::map<std::pair<Surface, QString>, CommandAction> actions_;
+    CustomerPicker customerPicker_;
 };
 
 }  // namespace sv::windowkit

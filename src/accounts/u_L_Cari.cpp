@@ -1,0 +1,372 @@
+#include "u_L_Cari.h"
+
+#include "customermovementcard.h"
+#include "extract.h"
+#include "u_F_Cari.h"
+#include "data/cardrules.h"
+#include "data/rights.h"
+#include "platform/text/turkishcase.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/listwindow.h"
+#include "platform/ui/prompter.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using sv::ui::DataGrid;
+using sv::ui::guarded;
+using sv::ui::MessageIcon;
+using sv::ui::prompter;
+namespace acc = sv::accounts;
+
+namespace {
+
+QWidget* toolbar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* l = new QHBoxLayout(bar);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(4);
+    return bar;
+}
+
+QToolButton* tool(QWidget* bar, const QString& name, const QString& caption, const char* glyph, const QColor& colour)
+{
+    QToolButton* b = sv::ui::toolButton(bar, name, caption, QString::fromUtf8(glyph), colour);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+void separator(QWidget* bar)
+{
+    auto* sep = new QFrame(bar);
+    sep->setFrameShape(QFrame::VLine);
+    bar->layout()->addWidget(sep);
+}
+
+// Picking modes: a sale on credit, a delivery customer, a partial collection's credit part.
+bool picking(const sv::data::Tdm& dm)
+{
+    const int mode = dm.flags.CariSecimModu;
+    return mode == 2 || mode == 3 || mode == 4;
+}
+
+}  // namespace
+
+TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent)
+    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder)
+{
+    setObjectName(QStringLiteral("L_Cari"));
+    setWindowTitle(QStringLiteral("Cari Liste"));
+    resize(1100, 720);
+    // Opened to pick by someone without the customer right: search and pick, nothing else.
+    editable_ = !picking(dm) || sv::data::hasRight(dm, "MODUL_CARI");
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    const QColor blue(0x2e, 0x6d, 0xa4), green(0x2e, 0x8b, 0x57), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
+
+    QWidget* bar1 = toolbar(this);
+    QList<QToolButton*> changing;
+    changing << tool(bar1, QStringLiteral("btn_YeniCari"), QStringLiteral("Yeni Cari Kart "), "+", green);
+    connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::yeniCari));
+    changing << tool(bar1, QStringLiteral("btn_CariDuzelt"), QStringLiteral("Cari Düzelt"), "✎", blue);
+    connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::cariDuzelt));
+    changing << tool(bar1, QStringLiteral("btn_Sil"), QStringLiteral("Sil"), "✕", red);
+    connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::sil));
+    connect(tool(bar1, QStringLiteral("btn_Yenile"), QStringLiteral("Yenile"), "↻", blue), &QToolButton::clicked, this,
+            guarded(this, &TL_Cari::yenile));
+    changing << tool(bar1, QStringLiteral("btn_Yazdir"), QStringLiteral("Yazdır"), "▤", grey);
+    connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::yazdir));
+    static_cast<QHBoxLayout*>(bar1->layout())->addStretch();
+    connect(tool(bar1, QStringLiteral("btn_Cikis"), QStringLiteral("Çıkış"), "↩", grey), &QToolButton::clicked, this,
+            &QDialog::reject);
+    root->addWidget(bar1);
+
+    auto* search = new QWidget(this);
+    search->setObjectName(QStringLiteral("Panel1"));
+    auto* searchLayout = new QHBoxLayout(search);
+    searchLayout->setContentsMargins(6, 4, 6, 4);
+    auto* icon = new QLabel(search);
+    icon->setPixmap(sv::ui::glyphIcon(QStringLiteral("⌕"), blue, 24).pixmap(24, 24));
+    edt_CariAra = new QLineEdit(search);
+    edt_CariAra->setObjectName(QStringLiteral("edt_CariAra"));
+    edt_CariAra->setPlaceholderText(QStringLiteral("Cari adı ile ara"));
+    edt_CariAra->setMaxLength(60);
+    edt_CariAra->setMinimumHeight(28);
+    edt_CariAra->installEventFilter(this);
+    searchLayout->addWidget(icon);
+    searchLayout->addWidget(edt_CariAra, 1);
+    root->addWidget(search);
+
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("cxSplitter1"));
+    const QString money = QStringLiteral("###,###,##0.00");
+    cxGrid1 = new DataGrid(splitter);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setLayoutName(QStringLiteral("L_Cari"));
+    cxGrid1->setFilterRowVisible(true);
+    cxGrid1->setColumns({{"CARI_ID", "NO", 60}, {"CARI_KODU", "CARİ KODU", 110}, {"CARI_ADI", "CARİ ADI", 280},
+                         {"TELEFON", {}, 130}, {"BORC", "BORÇ", 120, money}, {"ALACAK", {}, 120, money},
+                         {"BAKIYE", "BAKİYE", 120, money}});
+    cxGrid1->setRowHeight(28);
+
+    auto* lower = new QWidget(splitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    QWidget* bar2 = toolbar(lower);
+    const QColor in(0x1b, 0x7f, 0x79), out(0xa0, 0x52, 0x2d);
+    int n = 0;
+    for (const acc::CustomerMovementKind& k : acc::customerMovementKinds()) {
+        if (n == 2 || n == 6)
+            separator(bar2);
+        ++n;
+        const acc::CustomerMovement movement = k.movement;
+        changing << tool(bar2, QLatin1String(k.button), QString::fromUtf8(k.caption), k.turuId == 1 ? "+" : "−",
+                         k.turuId == 1 ? in : out);
+        connect(changing.back(), &QToolButton::clicked, this, guarded([this, movement] { yeniHareket(movement); }));
+    }
+    separator(bar2);
+    changing << tool(bar2, QStringLiteral("btn_HareketDuzelt"), QStringLiteral("Hareket Düzelt"), "✎", blue);
+    connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::hareketDuzelt));
+    changing << tool(bar2, QStringLiteral("btn_HareketSil"), QStringLiteral("Hareket Sil"), "✕", red);
+    connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::hareketSil));
+    separator(bar2);
+    const struct {
+        const char* name;
+        const char* glyph;
+        void (sv::ds::Dataset::*move)();
+    } nav[] = {{"btn_Ilk", "⇤", &sv::ds::Dataset::first}, {"btn_Onceki", "◀", &sv::ds::Dataset::prior},
+               {"btn_Sonraki", "▶", &sv::ds::Dataset::next}, {"btn_Son", "⇥", &sv::ds::Dataset::last}};
+    for (const auto& nv : nav) {
+        auto move = nv.move;
+        connect(tool(bar2, QLatin1String(nv.name), QString(), nv.glyph, grey), &QToolButton::clicked, this,
+                guarded([this, move] {
+                    if (dm_.qry_Cari_Hareket->isActive())
+                        (dm_.qry_Cari_Hareket->*move)();
+                }));
+    }
+    static_cast<QHBoxLayout*>(bar2->layout())->addStretch();
+    lowerLayout->addWidget(bar2);
+    cxGrid2 = new DataGrid(lower);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setLayoutName(QStringLiteral("L_CariHareket"));
+    cxGrid2->setFilterRowVisible(true);
+    cxGrid2->setColumns({{"TARIH", {}, 130, "dd.MM.yyyy HH:mm"}, {"ISLEM_TIPI", "İŞLEM TİPİ", 140},
+                         {"GIREN", "BORCU", 110, money}, {"CIKAN", "ALACAGI", 110, money}, {"FIS_NO", "FİŞ NO", 80},
+                         {"ACIKLAMA", "AÇIKLAMA", 200}, {"CARI_ID", {}, 60}, {"MODUL_ID", {}, 70},
+                         {"ADISYON_ID", {}, 80}, {"ISLEM_ID", {}, 70}, {"TURU_ID", {}, 60}});
+    lowerLayout->addWidget(cxGrid2, 1);
+    root->addWidget(splitter, 1);
+    for (QToolButton* b : changing)
+        b->setEnabled(editable_);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    root->addWidget(StatusBar1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(PopupMenu1->addAction(QStringLiteral("Görünümü Kaydet")), &QAction::triggered, this,
+            guarded(this, &TL_Cari::gorunumuKaydet));
+    PopupMenu1->addSeparator();
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Özelleştir")), &QAction::triggered, this,
+            [this] { cxGrid1->toggleColumnChooser(); });
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Kaydet")), &QAction::triggered, this,
+            guarded([this] { cxGrid1->saveLayout(folder_); }));
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Özelleştir")), &QAction::triggered, this,
+            [this] { cxGrid2->toggleColumnChooser(); });
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Kaydet")), &QAction::triggered, this,
+            guarded([this] { cxGrid2->saveLayout(folder_); }));
+
+    connect(edt_CariAra, &QLineEdit::textChanged, this, guarded([this](const QString& t) { searchChanged(t); }));
+    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, guarded(this, &TL_Cari::customerChosen));
+    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, guarded([this] {
+                if (editable_)
+                    hareketDuzelt();
+            }));
+
+    // On create: the settings, no row pending, every customer, the stored layouts.
+    dm_.T_Ayar->open();
+    upperCase_ = dm_.ayar("CARI_CASE") == QLatin1String("True");
+    const int height = dm_.T_Ayar->field("CARI_H").asInteger();
+    acc::openCustomerList(dm_);
+    cxGrid1->setDataset(dm_.Q_Cari);
+    cxGrid2->setDataset(dm_.qry_Cari_Hareket);
+    cxGrid1->restoreLayout(folder_);
+    cxGrid2->restoreLayout(folder_);
+    if (height > 0)
+        splitter->setSizes({height, qMax(200, this->height() - height)});
+    edt_CariAra->setFocus();
+}
+
+TL_Cari::~TL_Cari()
+{
+    if (!closed_)
+        sv::ui::runGuarded([this] {
+            dm_.flags.CariSecimModu = 0;
+            dm_.Q_Cari->close();
+        });
+}
+
+void TL_Cari::done(int result)
+{
+    // picking ends with the list, whether or not someone was picked
+    sv::ui::runGuarded([this] {
+        dm_.flags.CariSecimModu = 0;
+        dm_.Q_Cari->close();
+    });
+    closed_ = true;
+    QDialog::done(result);
+}
+
+bool TL_Cari::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edt_CariAra && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        cxGrid1->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TL_Cari::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->exec(event->globalPos());
+}
+
+void TL_Cari::searchChanged(const QString& text)
+{
+    if (upperCase_) {
+        const QString upper = sv::text::turkishUpper(text);
+        if (upper != text) {
+            const int at = edt_CariAra->cursorPosition();
+            edt_CariAra->setText(upper);  // searches again, with the upper-case text
+            edt_CariAra->setCursorPosition(at);
+            return;
+        }
+    }
+    acc::searchCustomers(dm_, text);
+}
+
+void TL_Cari::openCard(const QString& caption)
+{
+    TF_Cari card(dm_, this);
+    card.setWindowTitle(caption);
+    card.exec();
+}
+
+void TL_Cari::yeniCari()
+{
+    if (!editable_)
+        return;
+    if (!sv::data::newCardRow(dm_, *dm_.Q_Cari)) {
+        prompter().message(QStringLiteral("Yeni kayıt modundasınız!"));
+        return;
+    }
+    openCard(QStringLiteral("[Yeni]-Cari Kart"));
+}
+
+void TL_Cari::cariDuzelt()
+{
+    if (!editable_ || dm_.Q_Cari->isEmpty())
+        return;
+    openCard(QStringLiteral("[Düzelt]-Cari Kart"));
+}
+
+void TL_Cari::customerChosen()
+{
+    if (dm_.Q_Cari->isEmpty())
+        return;
+    const int mode = dm_.flags.CariSecimModu;
+    if (!picking(dm_)) {
+        cariDuzelt();
+        return;
+    }
+    if (mode == 3) {
+        // a delivery: the customer and the address go onto the table's open check now
+        if (!acc::attachDeliveryCustomer(dm_, dm_.Q_Cari->field("CARI_ID").value()))
+            prompter().message(sv::data::checkClosedText(), QStringLiteral("hata"), MessageIcon::Warning);
+        accept();
+        return;
+    }
+    choice_ = Choice{dm_.Q_Cari->field("CARI_ID").asInteger(), dm_.Q_Cari->field("CARI_ADI").asString()};
+    accept();
+}
+
+void TL_Cari::sil()
+{
+    if (!editable_ || dm_.Q_Cari->isEmpty())
+        return;
+    if (acc::customerHasMovements(dm_)) {
+        prompter().message(QStringLiteral("hareket gören cari silinemez!"), QStringLiteral("Uyarı"),
+                           MessageIcon::Information);
+        return;
+    }
+    if (!prompter().question(QStringLiteral("Cari kart silinecek! Onaylıyor musunuz?")))
+        return;
+    acc::deleteCustomer(dm_);
+}
+
+void TL_Cari::yenile()
+{
+    acc::rereadCustomers(dm_);
+}
+
+void TL_Cari::yazdir()
+{
+    if (!editable_ || dm_.Q_Cari->isEmpty())
+        return;
+    Tr_CariExtre extract(dm_, work_, this);
+    extract.exec();
+}
+
+void TL_Cari::yeniHareket(acc::CustomerMovement movement)
+{
+    if (!editable_ || dm_.Q_Cari->isEmpty())
+        return;
+    const acc::CustomerMovementKind& kind = acc::kindOf(movement);
+    if (!acc::startCustomerMovement(dm_, movement)) {
+        prompter().message(acc::noAccountMessage(kind));
+        return;
+    }
+    auto card = makeCustomerMovementCard(dm_, kind, this);
+    card->setWindowTitle(QString::fromUtf8(kind.newTitle));
+    card->exec();
+}
+
+void TL_Cari::hareketDuzelt()
+{
+    if (!editable_)
+        return;
+    const auto kind = acc::locateCustomerMovement(dm_);
+    if (!kind)
+        return;
+    auto card = makeCustomerMovementCard(dm_, *kind, this);
+    card->setWindowTitle(QString::fromUtf8(kind->changeTitle));
+    card->exec();
+}
+
+void TL_Cari::hareketSil()
+{
+    if (!editable_ || !dm_.qry_Cari_Hareket->isActive() || dm_.qry_Cari_Hareket->isEmpty())
+        return;
+    if (!prompter().question(QStringLiteral("Cari Fiş Hareketi silinecek! Onaylıyor musunuz?")))
+        return;
+    if (acc::deleteCustomerMovement(dm_) == acc::MovementDeletion::BelongsToCheck)
+        prompter().message(QStringLiteral("Bağlı adisyonlar manuel silinemez!"), QStringLiteral("Uyarı"),
+                           MessageIcon::Information);
+}
+
+void TL_Cari::gorunumuKaydet()
+{
+    dm_.T_Ayar->edit();
+    dm_.T_Ayar->field("CARI_H").setValue(cxGrid1->height());
+    dm_.T_Ayar->post();
+    dm_.commitSettings();
+}

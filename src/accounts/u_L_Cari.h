@@ -1,0 +1,70 @@
+// TL_Cari ("Cari Liste"): the customers with their balances and the current customer's
+// movements, with the card, the eight money cards and the extract. Opened by another window to
+// pick (CariSecimModu 2, 3 or 4), a double click on a customer chooses it and closes the list;
+// a user without the customer right then only searches and picks.
+#pragma once
+
+#include "customers.h"
+#include "data/u_Degiskenler.h"
+#include "platform/ui/datagrid.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <optional>
+
+class TL_Cari : public QDialog {
+    Q_OBJECT
+public:
+    TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent = nullptr);
+    ~TL_Cari() override;
+
+    QLineEdit* edt_CariAra;
+    sv::ui::DataGrid *cxGrid1, *cxGrid2;
+    QSplitter* splitter;
+    QStatusBar* StatusBar1;
+    QMenu* PopupMenu1;
+
+    // Whether customers and their money may be changed here (the customer right).
+    bool editable() const { return editable_; }
+    // The customer chosen in picking mode 2 or 4 (id and name).
+    struct Choice {
+        int id = 0;
+        QString name;
+    };
+    std::optional<Choice> choice() const { return choice_; }
+
+    // The commands, as their buttons run them.
+    void yeniCari();
+    void cariDuzelt();
+    void sil();
+    void yenile();
+    void yazdir();
+    void yeniHareket(sv::accounts::CustomerMovement movement);
+    void hareketDuzelt();
+    void hareketSil();
+    void gorunumuKaydet();
+    // A double click on a customer: picks in picking mode, else "Cari Düzelt".
+    void customerChosen();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    sv::data::Tdm& dm_;
+    sv::data::WorkQueries& work_;
+    QString folder_;
+    bool editable_ = true;
+    bool upperCase_ = false;
+    bool closed_ = false;
+    std::optional<Choice> choice_;
+
+    void searchChanged(const QString& text);
+    void openCard(const QString& caption);
+};

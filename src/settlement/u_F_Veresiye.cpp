@@ -1,0 +1,111 @@
+#include "u_F_Veresiye.h"
+
+#include "checkclose.h"
+#include "touchpad.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/placement.h"
+#include "platform/ui/prompter.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+using sv::ui::guarded;
+using sv::ui::prompter;
+
+TF_Veresiye::TF_Veresiye(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker pickCustomer, QWidget* parent)
+    : QDialog(parent), dm_(dm), work_(work), pick_(std::move(pickCustomer))
+{
+    sv::ui::centreOnDesktop(this);
+    setObjectName(QStringLiteral("F_Veresiye"));
+    setWindowTitle(QStringLiteral("Veresiye Satış"));
+    setStyleSheet(QStringLiteral(
+        "QDialog { background: #eef1f4; }"
+        "QLabel, QLineEdit, QCheckBox { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
+        "QLineEdit { min-height: 36px; padding: 0 6px; }"
+        "QCheckBox::indicator { width: 26px; height: 26px; }"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(10);
+
+    cxDBLabel3 = new QLabel(this);
+    cxDBLabel3->setObjectName(QStringLiteral("cxDBLabel3"));
+    cxDBLabel3->setAlignment(Qt::AlignCenter);
+    cxDBLabel3->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
+    new sv::ui::LabelBinding(cxDBLabel3, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    root->addWidget(cxDBLabel3);
+
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(8);
+    cxDBLabel1 = new QLabel(this);
+    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
+    cxDBLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxDBLabel1->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    new sv::ui::LabelBinding(cxDBLabel1, dm.qry_Sum, QStringLiteral("T_ARA_TUTAR"));
+    c_CariAdi = new QLabel(this);
+    c_CariAdi->setObjectName(QStringLiteral("c_CariAdi"));
+    c_CariAdi->setMinimumWidth(220);
+    c_CariAdi->setStyleSheet(QStringLiteral("color: #1f3b57; background: white; border: 1px solid #b8c4d0; padding: 4px;"));
+    btn_CariSec = new sv::ui::TouchButton(QStringLiteral("Cari Seç"), this);
+    btn_CariSec->setObjectName(QStringLiteral("btn_CariSec"));
+    btn_CariSec->setFixedSize(100, 41);
+    btn_CariSec->setFocusPolicy(Qt::NoFocus);
+    cxDBCheckBox1 = new QCheckBox(QStringLiteral("Fiş Yazdır"), this);
+    cxDBCheckBox1->setObjectName(QStringLiteral("cxDBCheckBox1"));
+    new sv::ui::CheckBinding(cxDBCheckBox1, dm.T_Ayar, QStringLiteral("VERESIYE_FIS_FT"));
+    cxDBTextEdit1 = new QLineEdit(this);
+    cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
+    cxDBTextEdit1->setMaximumWidth(80);
+    cxDBTextEdit1->setAlignment(Qt::AlignRight);
+    new sv::ui::EditBinding(cxDBTextEdit1, dm.T_Ayar, QStringLiteral("VERESIYE_FIS_PRINT_AD"));
+    form->addWidget(new QLabel(QStringLiteral("Hesap"), this), 0, 0);
+    form->addWidget(cxDBLabel1, 0, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("Cari Adı"), this), 1, 0);
+    form->addWidget(c_CariAdi, 1, 1);
+    form->addWidget(btn_CariSec, 1, 2);
+    form->addWidget(cxDBCheckBox1, 2, 1);
+    form->addWidget(new QLabel(QStringLiteral("Fiş Copya"), this), 3, 0);
+    form->addWidget(cxDBTextEdit1, 3, 1);
+    form->setColumnStretch(1, 1);
+    root->addLayout(form);
+    root->addStretch();
+    root->addLayout(sv::settlement::okExitRow(this, btn_Tamam, btn_Cikis));
+    connect(btn_CariSec, &QPushButton::clicked, this, guarded(this, &TF_Veresiye::btn_CariSecClick));
+    connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_Veresiye::btn_TamamClick));
+    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Veresiye::btn_CariSecClick()
+{
+    if (!pick_)
+        return;
+    // the pick is this window's own until the close books it with the check
+    if (const auto picked = pick_()) {
+        cariId_ = picked->id;
+        c_CariAdi->setText(picked->name);
+    }
+}
+
+void TF_Veresiye::btn_TamamClick()
+{
+    if (c_CariAdi->text().isEmpty() || cariId_.isNull()) {
+        prompter().message(QStringLiteral("Cari Seçiniz!"), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
+        return;
+    }
+    const auto result = sv::settlement::closeCheck(dm_, work_, sv::settlement::Payment::onAccount(cariId_.toInt()));
+    using Outcome = sv::settlement::CashCloseResult::Outcome;
+    if (result.outcome == Outcome::NotOpen) {
+        prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
+        reject();
+        return;
+    }
+    if (result.outcome == Outcome::DueChanged) {
+        prompter().message(sv::settlement::dueChangedMessage(result.amount), QStringLiteral("hata"),
+                           sv::ui::MessageIcon::Warning);
+        return;
+    }
+    for (const QString& problem : result.problems)
+        prompter().error(problem);
+    accept();
+}
