@@ -63,6 +63,8 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
     btn_CariSec = new sv::ui::TouchButton(QStringLiteral("?"), this);
     btn_CariSec->setObjectName(QStringLiteral("btn_CariSec"));
     btn_CariSec->setFixedSize(49, 41);
+    btn_CariSec->setFontPointSize(14);
+    btn_CariSec->setBold(true);
     btn_CariSec->setFocusPolicy(Qt::NoFocus);
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);

@@ -50,6 +50,8 @@ TF_Veresiye::TF_Veresiye(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker 
     btn_CariSec = new sv::ui::TouchButton(QStringLiteral("Cari Seç"), this);
     btn_CariSec->setObjectName(QStringLiteral("btn_CariSec"));
     btn_CariSec->setFixedSize(100, 41);
+    btn_CariSec->setFontPointSize(12);
+    btn_CariSec->setBold(true);
     btn_CariSec->setFocusPolicy(Qt::NoFocus);
     cxDBCheckBox1 = new QCheckBox(QStringLiteral("Fiş Yazdır"), this);
     cxDBCheckBox1->setObjectName(QStringLiteral("cxDBCheckBox1"));
