@@ -6,6 +6,7 @@
 #include "u_F_Kismi_Tahsilat.h"
 #include "u_F_ParaUzeri.h"
 #include "u_F_Veresiye.h"
+#include "u_L_KayitliAdisyonlar.h"
 
 #include <QApplication>
 
@@ -62,6 +63,22 @@ void registerCommands(windowkit::CommandRegistry& commands)
         TF_Kismi_Tahsilat window(c.dm, c.work, picker(c, windowkit::CustomerPick::PartialCollection), c.parent);
         if (window.ready())
             window.exec();
+    });
+    // the saved checks: from the main window to look, print and delete; from the panel also to copy
+    commands.add(Surface::MainWindow, QStringLiteral("TL_KayitliAdisyonlar"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "MODUL_KAYITLI_SATISLAR"))
+            return;
+        TL_KayitliAdisyonlar window(c.dm, c.work, false, c.parent);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("po_KayitliCagir"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "MODUL_KAYITLI_SATISLAR"))
+            return;
+        c.dm.flags.KayitModu = 0;
+        TL_KayitliAdisyonlar window(c.dm, c.work, true, c.parent);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
     });
     commands.add(Surface::Panel, QStringLiteral("btn_iskonto"), [](const CommandContext& c) {
         if (!data::hasRight(c.dm, "PANEL_ISKONTO"))

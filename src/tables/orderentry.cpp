@@ -82,17 +82,17 @@ QString severalChecksMessage(AddVariant variant)
                                          : QStringLiteral("sanırım bişeyler ters gitti!");
 }
 
-AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, AddVariant variant)
+namespace {
+
+// Runs `store` (which adds to Q_Stok_Hareket) in one unit on the check the selected table has
+// open in the database at that moment; a free table gets a new check first. `store` is told
+// whether the check was opened for it.
+template <class Store>
+void onTablesCheck(data::Tdm& dm, data::WorkQueries& work, AddResult& result, Store store)
 {
-    AddResult result;
-    if (variant == AddVariant::Search && stokId <= 0) {
-        result.outcome = AddResult::Outcome::NoProduct;
-        return result;
-    }
     if (!dm.Q_Masa->isActive() || dm.Q_Masa->isEmpty())
         throw fb::Error(QStringLiteral("Masa seçilmemiş"));
     const QVariant masaId = dm.Q_Masa->field("MASA_ID").value();
-
     // The check is read in the unit that stores the line: the line goes onto the check the
     // database has open now, never onto a copy another workstation may have closed since.
     data::UnitOfWork unit(dm.IBTransaction1);
@@ -104,12 +104,11 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, Add
         }
         if (open.count > 1) {
             result.outcome = AddResult::Outcome::SeveralChecks;
-            return result;
+            return;
         }
         const QVariant ours = dm.Q_Adisyon->isEmpty() ? QVariant() : dm.Q_Adisyon->field("ADISYON_ID").value();
         if (open.count == 1 ? ours.isNull() || ours.toInt() != open.id.toInt() : !ours.isNull())
             rereadCheck(dm);  // opened, closed or replaced by another terminal since we last read
-
         if (open.count == 0) {
             dm.Q_Adisyon->append();
             postOrCancel(*dm.Q_Adisyon);
@@ -118,15 +117,10 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, Add
             dm.Q_Masa->field("ACILIS_TARIHI").setValue(QDateTime::currentDateTime());
             postOrCancel(*dm.Q_Masa);
             result.openedCheck = true;
-            newLine(dm, stokId, result);
         } else if (dm.Q_Adisyon->isEmpty() || dm.Q_Adisyon->field("ADISYON_ID").value().toInt() != open.id.toInt()) {
             throw data::Refused(data::checkClosedText());
-        } else if (dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) &&
-                   raiseCurrentLine(dm)) {
-            result.outcome = AddResult::Outcome::Raised;
-        } else {
-            newLine(dm, stokId, result);
         }
+        store(result.openedCheck);
         unit.commit();
     } catch (...) {
         // Nothing of it was stored: show what the database has.
@@ -139,6 +133,43 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, Add
         }
         throw;
     }
+}
+
+}  // namespace
+
+AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, AddVariant variant)
+{
+    AddResult result;
+    if (variant == AddVariant::Search && stokId <= 0) {
+        result.outcome = AddResult::Outcome::NoProduct;
+        return result;
+    }
+    onTablesCheck(dm, work, result, [&](bool opened) {
+        if (!opened && dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) &&
+            raiseCurrentLine(dm))
+            result.outcome = AddResult::Outcome::Raised;
+        else
+            newLine(dm, stokId, result);
+    });
+    return result;
+}
+
+AddResult AddLines(data::Tdm& dm, data::WorkQueries& work, const QList<LineToAdd>& lines)
+{
+    AddResult result;
+    onTablesCheck(dm, work, result, [&](bool) {
+        for (const LineToAdd& line : lines) {
+            dm.Q_Stok_Hareket->append();
+            try {
+                dm.Q_Stok_Hareket->field("STOK_ID").setValue(line.stokId);
+                dm.Q_Stok_Hareket->field("MIKTAR").setValue(line.miktar);
+            } catch (...) {
+                dm.Q_Stok_Hareket->cancel();
+                throw;
+            }
+            postOrCancel(*dm.Q_Stok_Hareket);
+        }
+    });
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
 
+#include <QList>
 #include <QString>
 
 namespace sv::tables {
@@ -24,6 +25,15 @@ struct AddResult {
 // A line is stored only on the table's open check: when the count finds a check this
 // workstation has not read yet (another terminal opened it), the check is read first.
 AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, AddVariant variant = AddVariant::Button);
+
+// Lines of a product and quantity each onto the selected table's open check, a free table getting
+// a new one; all in one unit (every line or none), without grouping. The rest of each line comes
+// from the line rules, as for a product button.
+struct LineToAdd {
+    int stokId = 0;
+    double miktar = 1;
+};
+AddResult AddLines(data::Tdm& dm, data::WorkQueries& work, const QList<LineToAdd>& lines);
 
 // The message a refused add shows, by variant.
 QString severalChecksMessage(AddVariant variant);

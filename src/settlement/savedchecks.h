@@ -1,0 +1,38 @@
+// Saved checks without widgets: the list of closed checks, deleting one with the money its close
+// booked, and copying one's order onto the panel's table. Every path checks the saved-checks right.
+#pragma once
+
+#include "data/datamodule.h"
+#include "data/u_Degiskenler.h"
+
+#include <QString>
+
+namespace sv::settlement {
+
+// "Kayıtlı Adisyonlar" (MODUL_KAYITLI_SATISLAR).
+bool maySeeSavedChecks(data::Tdm& dm);
+QString noSavedChecksRightMessage();
+
+// qry_Adisyon on the closed, undeleted checks, newest first (its lines follow). The list is read
+// along the date index, a screenful at a time: opening it costs the same whatever the history.
+void openSavedChecks(data::Tdm& dm);
+
+// What deleting a check takes with it, by how it was closed.
+enum class SavedCheckKind { Cash, Card, Split, Credit, Cancelled, Other };
+SavedCheckKind savedCheckKind(const QVariant& tahsilatId, const QVariant& iptalId);
+// The question asked before deleting; empty: none is asked.
+QString deleteQuestion(SavedCheckKind kind);
+
+enum class SavedCheckOutcome { Done, Gone, NoRight, NotChosen };
+// Marks the check deleted (SILME_ID 2, who and when) with the movements its close booked, in one
+// unit: cash → register movements, card → bank movements, split → bank, cash and its customer
+// voucher, credit → the voucher. A check deleted (or reopened) elsewhere meanwhile is not deleted
+// again: Gone, nothing written. The list is read again.
+SavedCheckOutcome deleteSavedCheck(data::Tdm& dm, int adisyonId);
+QString savedCheckGoneMessage();
+
+// Copies the valid lines (product and quantity) of the saved check onto the selected table:
+// onto its open check, or a new one when the table is free; all lines or none.
+SavedCheckOutcome copySavedCheck(data::Tdm& dm, data::WorkQueries& work, int adisyonId);
+
+}  // namespace sv::settlement

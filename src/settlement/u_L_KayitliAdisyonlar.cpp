@@ -1,0 +1,237 @@
+#include "u_L_KayitliAdisyonlar.h"
+
+#include "savedchecks.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/listwindow.h"
+#include "platform/ui/prompter.h"
+#include "windowkit/reporting.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using sv::ui::DataGrid;
+using sv::ui::guarded;
+using sv::ui::MessageIcon;
+using sv::ui::prompter;
+namespace st = sv::settlement;
+
+namespace {
+const QString kTemplate = QStringLiteral("hesapfisi");
+const QString kMoney = QStringLiteral("###,###,##0.00");
+
+// Cancelled rows in red (bold in the header grid), the others alternately white and silver.
+DataGrid::RowStyleFunction cancelledInRed(sv::ds::Dataset* ds, bool bold)
+{
+    return [ds, bold](int row) {
+        DataGrid::RowStyle s;
+        s.background = row % 2 ? QColor(0xc0, 0xc0, 0xc0) : QColor(Qt::white);
+        const int iptal = ds->fieldIndex(QStringLiteral("IPTAL_ID"));
+        if (iptal >= 0 && ds->value(row, iptal).toInt() == 2) {
+            s.foreground = Qt::red;
+            s.bold = bold;
+        }
+        return s;
+    };
+}
+}  // namespace
+
+TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQueries& work, bool fromPanel,
+                                           QWidget* parent)
+    : QDialog(parent, Qt::Window), dm_(dm), work_(work), fromPanel_(fromPanel)
+{
+    setObjectName(QStringLiteral("L_KayitliAdisyonlar"));
+    setWindowTitle(QStringLiteral("Kayıtlı Adisyonlar"));
+    resize(1100, 720);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("cxSplitter1"));
+    auto* upper = new QWidget(splitter);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(0);
+    cxGrid1 = new DataGrid(upper);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setLayoutName(QStringLiteral("L_Adisyon"));
+    cxGrid1->setFilterRowVisible(true);
+    cxGrid1->setColumns({{"TURU", {}, 90}, {"MASA_ADI", {}, 110}, {"TARIH", "ACILIS", 130, "dd.MM.yyyy HH:mm"},
+                         {"TARIH_2", "KAPANIS", 130, "dd.MM.yyyy HH:mm"}, {"FIS_NO", {}, 70},
+                         {"ISKONTO", {}, 90, kMoney}, {"TUTAR", {}, 100, kMoney}, {"ARA_TUTAR", {}, 100, kMoney},
+                         {"K_TUTAR", "NAKIT", 100, kMoney}, {"B_TUTAR", "KART", 100, kMoney},
+                         {"V_TUTAR", "VERESIYE", 100, kMoney}, {"ACIKLAMA", {}, 160}, {"TAHSILAT_ID"},
+                         {"TAHSILAT_TURU"}, {"MASA_ID"}, {"TURU_ID"}, {"ACIK_KAPALI"}, {"CARI_ID"}, {"ADISYON_ID"},
+                         {"IPTAL_ID"}, {"E_KULLANICI"}, {"SILME_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"I_KULLANICI"},
+                         {"I_GARSON"}});
+    for (const char* sum : {"ISKONTO", "TUTAR", "ARA_TUTAR", "K_TUTAR", "B_TUTAR", "V_TUTAR"})
+        cxGrid1->setFooterSum(QLatin1String(sum), kMoney);
+    cxGrid1->setRowStyle(cancelledInRed(dm.qry_Adisyon, true));
+    upperLayout->addWidget(cxGrid1, 1);
+
+    auto* bar = new QWidget(upper);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 4, 4, 4);
+    btn_FisYazdir = sv::ui::cardButton(bar, QStringLiteral("btn_FisYazdir"), QStringLiteral("Fiş Yazdır"));
+    btn_Sil = sv::ui::cardButton(bar, QStringLiteral("btn_Sil"), QStringLiteral("Sil"));
+    btn_Yenile = sv::ui::cardButton(bar, QStringLiteral("btn_Yenile"), QStringLiteral("Yenile"));
+    btn_Kapat = sv::ui::cardButton(bar, QStringLiteral("btn_Kapat"), QStringLiteral("Kapat"));
+    for (QPushButton* b : {btn_FisYazdir, btn_Sil, btn_Yenile, btn_Kapat})
+        barLayout->addWidget(b);
+    const QColor grey(0x6b, 0x77, 0x85);
+    const struct {
+        const char* name;
+        const char* glyph;
+        void (sv::ds::Dataset::*move)();
+    } nav[] = {{"btn_Onceki", "◀", &sv::ds::Dataset::prior}, {"btn_Sonraki", "▶", &sv::ds::Dataset::next},
+               {"btn_Ilk", "⇤", &sv::ds::Dataset::first}, {"btn_Son", "⇥", &sv::ds::Dataset::last}};
+    for (const auto& n : nav) {
+        QToolButton* b = sv::ui::toolButton(bar, QLatin1String(n.name), QString(), QString::fromUtf8(n.glyph), grey);
+        barLayout->addWidget(b);
+        auto move = n.move;
+        connect(b, &QToolButton::clicked, this, guarded([this, move] {
+                    if (dm_.qry_Adisyon->isActive())
+                        (dm_.qry_Adisyon->*move)();
+                }));
+    }
+    barLayout->addStretch();
+    upperLayout->addWidget(bar);
+
+    cxGrid2 = new DataGrid(splitter);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setLayoutName(QStringLiteral("L_AdisyonHareket"));
+    cxGrid2->setFilterRowVisible(true);
+    cxGrid2->setColumns({{"SN", {}, 60}, {"MASA_ID"}, {"STOK_ID"}, {"ACIK_KAPALI"}, {"IPTAL_ID"}, {"FATURA_ID"},
+                         {"SATIS_FIYATI", {}, 90}, {"MIKTAR", {}, 70}, {"TUTAR", {}, 90}, {"ISKONTO", {}, 80},
+                         {"ISKONTO_TUTAR", {}, 90}, {"ARA_TUTAR", {}, 90}, {"DEGISEN_MIKTAR_ACIKLAMA"},
+                         {"ADISYON_ID"}, {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"}, {"E_KULLANICI"}, {"I_KULLANICI"},
+                         {"S_KULLANICI"}, {"S_TARIH"}, {"I_GARSON"}, {"STOK_ADI", {}, 180}, {"MUTFAK_ACIKLAMA"},
+                         {"EK_MENU"}, {"YAZDIR_KALAN"}, {"YAZDIR_CIKAN"}, {"SN_TUT"}, {"GARSON"}, {"GARSON_ID"}});
+    cxGrid2->setRowStyle(cancelledInRed(dm.qry_StokHareket, false));
+    root->addWidget(splitter, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    root->addWidget(StatusBar1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(PopupMenu1->addAction(QStringLiteral("Görünümü Kaydet")), &QAction::triggered, this,
+            guarded(this, &TL_KayitliAdisyonlar::gorunumuKaydet));
+    PopupMenu1->addSeparator();
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Özelleştir")), &QAction::triggered, this,
+            [this] { cxGrid1->toggleColumnChooser(); });
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Kaydet")), &QAction::triggered, this,
+            guarded([this] { cxGrid1->saveLayout(dm_.programFolder()); }));
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Özelleştir")), &QAction::triggered, this,
+            [this] { cxGrid2->toggleColumnChooser(); });
+    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Kaydet")), &QAction::triggered, this,
+            guarded([this] { cxGrid2->saveLayout(dm_.programFolder()); }));
+    PopupMenu1->addSeparator();
+    connect(PopupMenu1->addAction(QStringLiteral("Hesap Fişi Dizayn")), &QAction::triggered, this,
+            guarded(this, &TL_KayitliAdisyonlar::hesapFisiDizayn));
+
+    connect(btn_FisYazdir, &QPushButton::clicked, this, guarded(this, &TL_KayitliAdisyonlar::fisYazdir));
+    connect(btn_Sil, &QPushButton::clicked, this, guarded(this, &TL_KayitliAdisyonlar::sil));
+    connect(btn_Yenile, &QPushButton::clicked, this, guarded(this, &TL_KayitliAdisyonlar::yenile));
+    connect(btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, guarded(this, &TL_KayitliAdisyonlar::copyToTable));
+
+    // On create: the list, the settings, the stored layouts.
+    st::openSavedChecks(dm_);
+    dm_.T_Ayar->open();
+    cxGrid1->setDataset(dm_.qry_Adisyon);
+    cxGrid2->setDataset(dm_.qry_StokHareket);
+    cxGrid1->restoreLayout(dm_.programFolder());
+    cxGrid2->restoreLayout(dm_.programFolder());
+    const int height = dm_.T_Ayar->field("ADISYON_H").asInteger();
+    if (height > 0)
+        splitter->setSizes({height, qMax(200, this->height() - height)});
+}
+
+TL_KayitliAdisyonlar::~TL_KayitliAdisyonlar()
+{
+    if (!closed_)
+        sv::ui::runGuarded([this] { dm_.qry_Adisyon->close(); });
+}
+
+void TL_KayitliAdisyonlar::done(int result)
+{
+    sv::ui::runGuarded([this] { dm_.qry_Adisyon->close(); });
+    closed_ = true;
+    QDialog::done(result);
+}
+
+void TL_KayitliAdisyonlar::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->exec(event->globalPos());
+}
+
+int TL_KayitliAdisyonlar::currentCheck() const
+{
+    sv::ds::Dataset* list = dm_.qry_Adisyon;
+    return list->isActive() && !list->isEmpty() ? list->field("ADISYON_ID").asInteger() : 0;
+}
+
+void TL_KayitliAdisyonlar::fisYazdir()
+{
+    dm_.Report.bind(dm_.qry_Adisyon, dm_.qry_StokHareket);
+    sv::windowkit::previewReport(dm_, kTemplate, this);
+}
+
+void TL_KayitliAdisyonlar::hesapFisiDizayn()
+{
+    dm_.Report.bind(dm_.qry_Adisyon, dm_.qry_StokHareket);
+    sv::windowkit::designReport(dm_, kTemplate, this);
+}
+
+void TL_KayitliAdisyonlar::sil()
+{
+    const int id = currentCheck();
+    if (id == 0)
+        return;
+    if (!st::maySeeSavedChecks(dm_)) {
+        prompter().message(st::noSavedChecksRightMessage());
+        return;
+    }
+    const QString question = st::deleteQuestion(
+        st::savedCheckKind(dm_.qry_Adisyon->field("TAHSILAT_ID").value(), dm_.qry_Adisyon->field("IPTAL_ID").value()));
+    if (!question.isEmpty() && !prompter().question(question))
+        return;
+    if (st::deleteSavedCheck(dm_, id) == st::SavedCheckOutcome::Gone)
+        prompter().message(st::savedCheckGoneMessage(), QStringLiteral("Uyarı"), MessageIcon::Information);
+}
+
+void TL_KayitliAdisyonlar::yenile()
+{
+    st::openSavedChecks(dm_);
+}
+
+void TL_KayitliAdisyonlar::copyToTable()
+{
+    // only from the panel, and not while a row is being entered there
+    if (!fromPanel_ || dm_.flags.KayitModu != 0)
+        return;
+    const int id = currentCheck();
+    if (id == 0)
+        return;
+    switch (st::copySavedCheck(dm_, work_, id)) {
+    case st::SavedCheckOutcome::NoRight: prompter().message(st::noSavedChecksRightMessage()); return;
+    case st::SavedCheckOutcome::Gone:
+        prompter().message(st::savedCheckGoneMessage(), QStringLiteral("Uyarı"), MessageIcon::Information);
+        return;
+    case st::SavedCheckOutcome::NotChosen: return;
+    case st::SavedCheckOutcome::Done: break;
+    }
+    accept();
+}
+
+void TL_KayitliAdisyonlar::gorunumuKaydet()
+{
+    dm_.T_Ayar->edit();
+    dm_.T_Ayar->field("ADISYON_H").setValue(cxGrid1->height());
+    dm_.T_Ayar->post();
+    dm_.commitSettings();
+}
