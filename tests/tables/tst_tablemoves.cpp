@@ -425,6 +425,42 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 
+    // The source check closed elsewhere: while a unit of it is chosen the close cannot happen; with
+    // none chosen it can, and then "Tamam" refuses and the split is undone.
+    void sourceClosedElsewhereDuringSplit()
+    {
+        Terminal cashier;
+        Terminal waiter(cashier.w.mainDb());
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        cashier.line(3, "ÇAY", 2);
+        const int check = cashier.check();
+        waiter.select(3);
+        cashier.select(3);
+        tables::TableSplit split(cashier.dm());
+        TF_MasaP f(cashier.dm(), cashier.work, split);
+        f.DBGrid2Click(0);
+        QVERIFY_THROWS_EXCEPTION(fb::Error, tables::cancelCheck(waiter.dm()));
+        f.DBGrid1DblClick(0);  // the unit goes back, but the line stays held by the split
+        QVERIFY_THROWS_EXCEPTION(fb::Error, tables::cancelCheck(waiter.dm()));
+
+        split.cancel();
+        tables::TableSplit again(cashier.dm());
+        TF_MasaP g(cashier.dm(), cashier.work, again);
+        waiter.dm().Q_Masa->refreshCurrent();
+        QCOMPARE(tables::cancelCheck(waiter.dm()), tables::CheckCancel::Cancelled);
+        choose(g.c_Masa, "MASA 9");
+        p.expectMessage(data::checkClosedText());
+        g.show();
+        QTest::mouseClick(g.btn_Tamam, Qt::LeftButton);
+        QVERIFY(!g.isVisible());
+        QVERIFY(!again.isOpen());
+        QCOMPARE(cashier.occupancy(9), 1);
+        QCOMPARE(cashier.scalar(QStringLiteral("SELECT IPTAL_ID FROM T_ADISYON WHERE ADISYON_ID = %1").arg(check)).toInt(), 2);
+        QCOMPARE(cashier.scalar("SELECT COUNT(*) FROM T_ADISYON").toInt(), 1);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
     // "Vazgeç": No keeps the wizard and the choices; Yes leaves no new check and no chosen units,
     // and only the split's own work is undone, not what this workstation had pending before it.
     void cancelledSplitLeavesNothing()
