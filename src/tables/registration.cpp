@@ -3,8 +3,12 @@
 #include "kitchen.h"
 #include "lineops.h"
 #include "platform/ui/prompter.h"
+#include "tablemoves.h"
 #include "u_F_EkStok.h"
 #include "u_F_Garson.h"
+#include "u_F_MasaB.h"
+#include "u_F_MasaD.h"
+#include "u_F_MasaP.h"
 #include "u_F_Miktar.h"
 #include "u_L_Adisyon.h"
 #include "u_r_MutfakFisiYazdir.h"
@@ -142,12 +146,37 @@ void registerLineCommands(windowkit::CommandRegistry& commands)
         panel(name, [r = receipt](const CommandContext& c) { preview(c, r); });
 }
 
+// Moving, merging and splitting: the panel has refused a table without an open check already.
+void registerTableMoves(windowkit::CommandRegistry& commands)
+{
+    commands.add(Surface::Panel, QStringLiteral("ToolButton24"), [](const CommandContext& c) {
+        TF_MasaD window(c.dm, c.work, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("ToolButton25"), [](const CommandContext& c) {
+        TF_MasaB window(c.dm, c.work, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::Panel, QStringLiteral("ToolButton26"), [](const CommandContext& c) {
+        TimerPause pause(c.dm.Timer1);
+        TableSplit split(c.dm);
+        {
+            TF_MasaP wizard(c.dm, c.work, split, c.parent);
+            wizard.exec();
+        }
+        split.cancel();  // whatever way the wizard went, nothing of the split stays open
+        if (!split.preparationError().isEmpty())
+            throw fb::Error(split.preparationError());  // told once the wizard has closed
+    });
+}
+
 }  // namespace
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
     registerPanel(commands);
     registerLineCommands(commands);
+    registerTableMoves(commands);
 }
 
 }  // namespace sv::tables

@@ -102,6 +102,16 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (orientation == Qt::Horizontal && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
+            const GridColumn* c = grid_->column(grid_->fieldOf(section));
+            if (c && role == Qt::ForegroundRole && c->headerColor.isValid())
+                return QBrush(c->headerColor);
+            if (c && role == Qt::FontRole && c->headerBold) {
+                QFont f = grid_->font();
+                f.setBold(true);
+                return f;
+            }
+        }
         if (role != Qt::DisplayRole)
             return QSortFilterProxyModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal) {

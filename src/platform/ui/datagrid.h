@@ -61,6 +61,8 @@ struct GridColumn {
     QString format;        // a number mask ("###,###,##0.00") or a date pattern; empty: the field's display text
     bool visible = true;
     bool editable = false; // edited in place when the grid is not read-only
+    QColor headerColor;    // the header's text colour; invalid: the grid's own
+    bool headerBold = false;
 };
 
 class DataGrid : public QWidget {
