@@ -3,6 +3,7 @@
 
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
+#include "settlement/savedchecks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,5 +141,28 @@ void BM_OpenClosedChecks(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenClosedChecks)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Opening the saved-checks window: its list as the window opens it, a screenful of rows drawn,
+// and the newest check's lines.
+void BM_SavedChecks(benchmark::State& state)
+{
+    const QString path = bench::yearOfClosedChecks(int(state.range(0)));
+    data::Tdm dm(bench::credentials());
+    dm.openSettings(bench::freshSettingsDatabase("saved"));
+    dm.connectMain(path);
+    for (auto _ : state) {
+        settlement::openSavedChecks(dm);
+        const int column = dm.qry_Adisyon->fieldIndex("ARA_TUTAR");
+        if (dm.qry_Adisyon->recordCount() < 50)
+            dm.qry_Adisyon->fetchMore(50);
+        if (dm.qry_Adisyon->recordCount() < 50)
+            state.SkipWithError("fewer than 50 closed checks");
+        for (int row = 0; row < 50; ++row)
+            benchmark::DoNotOptimize(dm.qry_Adisyon->displayText(row, column));
+        benchmark::DoNotOptimize(dm.qry_StokHareket->recordCount());
+        dm.qry_Adisyon->close();
+    }
+}
+BENCHMARK(BM_SavedChecks)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
