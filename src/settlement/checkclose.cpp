@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 #include <cmath>
 
 namespace sv::settlement {
@@ -266,14 +268,14 @@ namespace {
 // The movement of one part: money into a register or a bank account, or a debit voucher of the
 // customer.
 void bookPart(data::Tdm& dm, data::WorkQueries& work, const QString& sql, const QString& accountParam, int accountId,
-              double amount, int adisyonId, const QDateTime& when, bool withUser)
+              double amount, int adisyonId, const QDateTime& when, bool withUser, const QString& islemTipi)
 {
     ds::Dataset& insert = work[6];
     insert.close();
     insert.setSql(sql);
     insert.setParam(QStringLiteral("D_ADISYON_ID"), adisyonId);
     insert.setParam(QStringLiteral("D_GIREN"), amount);
-    insert.setParam(QStringLiteral("D_ISLEM_TIPI"), QStringLiteral("ADISYON"));
+    insert.setParam(QStringLiteral("D_ISLEM_TIPI"), islemTipi);
     insert.setParam(accountParam, accountId);
     insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
     if (withUser)
@@ -283,19 +285,40 @@ void bookPart(data::Tdm& dm, data::WorkQueries& work, const QString& sql, const 
 
 }  // namespace
 
-CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment)
+namespace {
+
+// The check of the payment: the table's main check, or the sub-check being paid.
+struct Closing {
+    ds::Dataset* check;
+    ds::Dataset* lines;
+    ds::Dataset* sums;
+    int turuId;
+    QString islemTipi;
+};
+Closing closingOf(data::Tdm& dm, const Payment& payment)
 {
-    CashCloseResult result;
+    if (payment.subCheck)
+        return {dm.Q_Adisyon_2, dm.Q_Stok_Hareket_2, dm.qry_Sum_2, 2, QStringLiteral("ALT-ADISYON")};
+    return {dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum, 1, QStringLiteral("ADISYON")};
+}
+
+// The close's unit: the check's totals and state and every movement, or nothing. `alsoInUnit`
+// runs inside it, after the movements. True when the unit was committed (joined to an outer one
+// when one is open).
+bool bookClose(data::Tdm& dm, data::WorkQueries& work, const Payment& payment, CashCloseResult& result,
+               const std::function<void(fb::Transaction&)>& alsoInUnit)
+{
+    const Closing closing = closingOf(dm, payment);
     for (const auto& part : {payment.cash, payment.card, payment.credit})
         if (part && part->amount && *part->amount < 0) {
             result.outcome = CashCloseResult::Outcome::NegativePart;
-            return result;
+            return false;
         }
-    ds::Dataset& check = *dm.Q_Adisyon;
+    ds::Dataset& check = *closing.check;
     if (!check.isActive() || check.isEmpty() || check.field("ADISYON_ID").isNull()) {
         result.outcome = CashCloseResult::Outcome::NotOpen;
         rereadTable(dm);
-        return result;
+        return false;
     }
     result.adisyonId = check.field("ADISYON_ID").asInteger();
     // The closing date: now, or with the option off the check's own opening date; the movements
@@ -304,7 +327,7 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
                                ? QDateTime::currentDateTime()
                                : check.field("TARIH").asDateTime();
     // what the cashier was shown
-    const double shown = amountOf(dm.qry_Sum->field("T_ARA_TUTAR").value());
+    const double shown = amountOf(closing.sums->field("T_ARA_TUTAR").value());
 
     // The settings row edited in the window (the receipt box) is kept; a sale on credit keeps it
     // before the check is touched, the others once the close stands.
@@ -324,14 +347,15 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
         // off it until this unit ends, so the sums read next are the sums closed.
         fb::Statement hold(tr, QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI "
                                               "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 "
-                                              "AND TURU_ID = 1"));
+                                              "AND TURU_ID = :D_TURU_ID"));
         hold.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
+        hold.setParameter(QStringLiteral("D_TURU_ID"), closing.turuId);
         if (hold.execute() != 1) {
             unit.rollback();
             result.outcome = CashCloseResult::Outcome::NotOpen;
             rereadTable(dm);
             dm.paintCurrentTable();
-            return result;
+            return false;
         }
         const LineSums sums = lineSums(tr, result.adisyonId);
         result.amount = amountOf(sums.araTutar);
@@ -342,7 +366,7 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
             result.outcome = CashCloseResult::Outcome::DueChanged;
             rereadTable(dm);
             dm.paintCurrentTable();
-            return result;
+            return false;
         }
         // a part without an amount is the whole due
         auto partAmount = [&](const std::optional<Payment::Part>& part) -> QVariant {
@@ -372,12 +396,14 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
             bookPart(dm, work, QStringLiteral(
                 "INSERT INTO T_KASA_HAREKET (GIREN, TARIH, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
                 "VALUES (:D_GIREN, :D_TARIH, 1, :D_KASA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "),
-                QStringLiteral("D_KASA_ID"), payment.cash->accountId, amountOf(cash), result.adisyonId, when, true);
+                QStringLiteral("D_KASA_ID"), payment.cash->accountId, amountOf(cash), result.adisyonId, when, true,
+                closing.islemTipi);
         if (payment.card)
             bookPart(dm, work, QStringLiteral(
                 "INSERT INTO T_BANKA_HAREKET (GIREN, TARIH, TURU_ID, BANKA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
                 "VALUES (:D_GIREN, :D_TARIH, 1, :D_BANKA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "),
-                QStringLiteral("D_BANKA_ID"), payment.card->accountId, amountOf(card), result.adisyonId, when, true);
+                QStringLiteral("D_BANKA_ID"), payment.card->accountId, amountOf(card), result.adisyonId, when, true,
+                closing.islemTipi);
         if (payment.credit) {
             // a debit of the customer; the sale is theirs to pay
             bookPart(dm, work, payment.voucherWithFisNo ? QStringLiteral(
@@ -388,10 +414,26 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
                 "INSERT INTO T_DEKONT_HAREKET (TURU, GIREN, TARIH, TURU_ID, CARI_ID, ISLEM_TIPI, ADISYON_ID ) \n"
                 "VALUES ('Adisyon', :D_GIREN, :D_TARIH, 1, :D_CARI_ID, :D_ISLEM_TIPI, :D_ADISYON_ID  ) "),
                 QStringLiteral("D_CARI_ID"), payment.credit->accountId, amountOf(credit), result.adisyonId, when,
-                false);
+                false, closing.islemTipi);
         }
+        if (alsoInUnit)
+            alsoInUnit(tr);
         unit.commit();
     }
+    return true;
+}
+
+// What follows a committed close; its failures are told, they undo nothing.
+void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
+{
+    const Closing closing = closingOf(dm, payment);
+    ds::Dataset& check = *closing.check;
+    const bool creditOnly = payment.tahsilatId == 4;
+    auto saveSettings = [&] {
+        dm.T_Ayar->edit();
+        dm.T_Ayar->post();
+        dm.commitSettings();
+    };
 
     // The close is durable from here on; what follows can fail without undoing it.
     if (!creditOnly && dm.flags.AyarModu == 2)
@@ -408,7 +450,7 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
         if (dm.ayar(flag) == QLatin1String("True") && copies > 0)
             result.printed = afterCommit(result, [&] {
                 check.refreshCurrent();  // the receipt shows the check as just closed
-                dm.Report.bind(dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum);
+                dm.Report.bind(closing.check, closing.lines, closing.sums);
                 for (int i = 0; i < copies; ++i) {
                     if (creditOnly)
                         dm.Report.print(QStringLiteral("veresiyefisi"), "YAZICI_4");
@@ -417,10 +459,42 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
                 }
             });
     }
-    afterCommit(result, [&] {
-        rereadTable(dm);
-        dm.paintCurrentTable();  // free now
-    });
+    if (!payment.subCheck)
+        afterCommit(result, [&] {
+            rereadTable(dm);
+            dm.paintCurrentTable();  // free now
+        });
+}
+
+}  // namespace
+
+CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment)
+{
+    CashCloseResult result;
+    if (bookClose(dm, work, payment, result, {}))
+        afterClose(dm, payment, result);
+    return result;
+}
+
+CashCloseResult paySubCheck(data::Tdm& dm, data::WorkQueries& work, tables::SubCheck& subCheck, Payment payment)
+{
+    payment.subCheck = true;
+    CashCloseResult result;
+    if (!subCheck.isOpen()) {
+        result.outcome = CashCloseResult::Outcome::NotOpen;
+        return result;
+    }
+    try {
+        if (!bookClose(dm, work, payment, result, [&](fb::Transaction& tr) { subCheck.takePaidUnits(tr); }))
+            return result;
+    } catch (const data::Refused&) {
+        // the main check was closed or changed elsewhere: nothing of the payment stays
+        result.outcome = CashCloseResult::Outcome::NotOpen;
+        return result;
+    }
+    subCheck.commitPaid();
+    afterClose(dm, payment, result);
+    afterCommit(result, [&] { subCheck.showPaid(work); });
     return result;
 }
 

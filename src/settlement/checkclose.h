@@ -4,6 +4,7 @@
 
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
+#include "tables/subcheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,7 @@ struct Payment {
     int tahsilatId = 1;          // 1 cash, 2 card, 3 split, 4 customer account
     QVariant customerId;         // written into the check's CARI_ID when not null
     bool voucherWithFisNo = false;  // the voucher carries the check's FIS_NO
+    bool subCheck = false;          // the sub-check being paid (Q_Adisyon_2), not the main check
 
     static Payment inCash(int kasaId);
     static Payment byCard(int bankaId);
@@ -82,6 +84,12 @@ struct Payment {
 // when NAKIT_FIS_FT is "True", the credit receipt VERESIYE_FIS_PRINT_AD times on YAZICI_4 when
 // VERESIYE_FIS_FT is "True", none for a split payment.
 CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment);
+
+// Pays the sub-check in cash or by card (the payment's cash or card part, with subCheck set): the
+// sub-check closed with its movement ("ALT-ADISYON") and the main check's lines lowered by the
+// units paid, all in one unit with the sub-check's own work, then committed. A refusal or an
+// error writes nothing and leaves the sub-check open to try again or discard.
+CashCloseResult paySubCheck(data::Tdm& dm, data::WorkQueries& work, tables::SubCheck& subCheck, Payment payment);
 
 // The POS accounts (T_BANKA.HESAP_TIP_ID 1) in BANKA_ID order, read into WorkQuery7; their names.
 QStringList openPosAccountList(data::WorkQueries& work);

@@ -6,6 +6,7 @@
 #include "u_F_Kismi_Tahsilat.h"
 #include "u_F_ParaUzeri.h"
 #include "u_F_Veresiye.h"
+#include "u_L_Adisyon_2.h"
 #include "u_L_KayitliAdisyonlar.h"
 
 #include <QApplication>
@@ -79,6 +80,32 @@ void registerCommands(windowkit::CommandRegistry& commands)
         TL_KayitliAdisyonlar window(c.dm, c.work, true, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
+    });
+    // "Kısmı Adisyon": the panel has refused a table without an open check already
+    commands.add(Surface::Panel, QStringLiteral("too_KismiAdisyon"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "KISMI_ADISYON"))
+            return;
+        // no tick re-reads the check while units are set apart
+        const bool ticking = c.dm.Timer1.isActive();
+        c.dm.Timer1.stop();
+        struct Restart {
+            QTimer& timer;
+            bool on;
+            ~Restart()
+            {
+                if (on)
+                    timer.start();
+            }
+        } restart{c.dm.Timer1, ticking};
+        tables::SubCheck sub(c.dm);
+        if (sub.isOpen()) {
+            TL_Adisyon_2 window(c.dm, c.work, sub, c.parent);
+            window.exec();
+        }
+        sub.cancel();  // unpaid, nothing of it stays
+        c.dm.flags.TahsilatModu = 1;
+        if (!sub.preparationError().isEmpty())
+            throw fb::Error(sub.preparationError());
     });
     commands.add(Surface::Panel, QStringLiteral("btn_iskonto"), [](const CommandContext& c) {
         if (!data::hasRight(c.dm, "PANEL_ISKONTO"))

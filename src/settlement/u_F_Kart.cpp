@@ -83,15 +83,17 @@ TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
 
 void TF_Kart::btn_TamamClick()
 {
-    // The sub-check (mode 2) is settled together with its partial-check window; other values do nothing.
-    if (dm_.flags.TahsilatModu != 1)
+    // the table's main check (mode 1) or the sub-check the partial-check window holds (mode 2)
+    const bool sub = dm_.flags.TahsilatModu == 2 && subCheck_;
+    if (dm_.flags.TahsilatModu != 1 && !sub)
         return;
     const int bankaId = sv::settlement::posAccountByName(work_, c_Banka->currentText());
     if (bankaId == 0) {
         prompter().message(noPosAccountMessage());
         return;
     }
-    const auto result = sv::settlement::closeCheckByCard(dm_, work_, bankaId);
+    const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::byCard(bankaId))
+                            : sv::settlement::closeCheckByCard(dm_, work_, bankaId);
     if (result.outcome == sv::settlement::CashCloseResult::Outcome::NotOpen) {
         prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
         reject();

@@ -4,6 +4,7 @@
 
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
+#include "tables/subcheck.h"
 #include "platform/ui/touchbutton.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@ public:
     TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent = nullptr);
 
     bool ready() const { return ready_; }
+    // TahsilatModu 2: the sub-check this window pays.
+    void setSubCheck(sv::tables::SubCheck* subCheck) { subCheck_ = subCheck; }
 
     static QString noPosAccountMessage();
 
@@ -33,4 +36,5 @@ private:
     sv::data::Tdm& dm_;
     sv::data::WorkQueries& work_;
     bool ready_ = false;
+    sv::tables::SubCheck* subCheck_ = nullptr;
 };

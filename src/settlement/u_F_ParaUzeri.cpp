@@ -126,15 +126,17 @@ void TF_ParaUzeri::moneyChanged(const QString& text)
 
 void TF_ParaUzeri::btn_TamamClick()
 {
-    // The sub-check (mode 2) is settled together with its partial-check window; other values do nothing.
-    if (dm_.flags.TahsilatModu != 1)
+    // the table's main check (mode 1) or the sub-check the partial-check window holds (mode 2)
+    const bool sub = dm_.flags.TahsilatModu == 2 && subCheck_;
+    if (dm_.flags.TahsilatModu != 1 && !sub)
         return;
     const int kasaId = sv::settlement::registerByName(work_, c_Kasa->currentText());
     if (kasaId == 0) {
         prompter().message(noRegisterMessage());
         return;
     }
-    const auto result = sv::settlement::closeCheckInCash(dm_, work_, kasaId);
+    const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::inCash(kasaId))
+                            : sv::settlement::closeCheckInCash(dm_, work_, kasaId);
     if (result.outcome == sv::settlement::CashCloseResult::Outcome::NotOpen) {
         prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
         reject();

@@ -4,6 +4,7 @@
 
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
+#include "tables/subcheck.h"
 #include "platform/ui/touchbutton.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@ public:
     TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent = nullptr);
 
     bool ready() const { return ready_; }
+    // TahsilatModu 2: the sub-check this window pays.
+    void setSubCheck(sv::tables::SubCheck* subCheck) { subCheck_ = subCheck; }
 
     // The text a register with no name at all is refused with.
     static QString noRegisterMessage();
@@ -36,6 +39,7 @@ private:
     sv::data::Tdm& dm_;
     sv::data::WorkQueries& work_;
     bool ready_ = false;
+    sv::tables::SubCheck* subCheck_ = nullptr;
 
     double due() const;
     void moneyChanged(const QString& text);

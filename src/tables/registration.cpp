@@ -9,6 +9,7 @@
 #include "u_F_MasaB.h"
 #include "u_F_MasaD.h"
 #include "u_F_MasaP.h"
+#include "u_F_Control.h"
 #include "u_F_Miktar.h"
 #include "u_L_Adisyon.h"
 #include "u_r_MutfakFisiYazdir.h"
@@ -167,6 +168,11 @@ void registerTableMoves(windowkit::CommandRegistry& commands)
         split.cancel();  // whatever way the wizard went, nothing of the split stays open
         if (!split.preparationError().isEmpty())
             throw fb::Error(split.preparationError());  // told once the wizard has closed
+    });
+    // "Hata Kontrol": a table's surplus open checks
+    commands.add(Surface::Panel, QStringLiteral("po_HataKontrol"), [](const CommandContext& c) {
+        TF_Control window(c.dm, c.work, c.parent);
+        window.exec();
     });
 }
 

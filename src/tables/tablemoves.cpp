@@ -80,7 +80,7 @@ bool holdOpenCheck(fb::Transaction& tr, const QVariant& adisyonId, const QVarian
 }
 
 // The table's total as its check's valid lines say now.
-void storeTableTotal(fb::Transaction& tr, const QVariant& masaId, const QVariant& adisyonId)
+void tableTotal(fb::Transaction& tr, const QVariant& masaId, const QVariant& adisyonId)
 {
     run(tr, QStringLiteral("UPDATE T_MASA SET TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET "
                            "WHERE ADISYON_ID = :D_ADISYON_ID AND IPTAL_ID = 1) WHERE MASA_ID = :D_MASA_ID"),
@@ -89,7 +89,7 @@ void storeTableTotal(fb::Transaction& tr, const QVariant& masaId, const QVariant
 
 // After a committed rearrangement: the selected table and its check as the database has them,
 // every table painted again, and our own change of the change counter taken as ours.
-void showCommitted(data::Tdm& dm, data::WorkQueries& work, int masaId)
+void committedView(data::Tdm& dm, data::WorkQueries& work, int masaId)
 {
     for (ds::Dataset* ds : {dm.Q_Stok_Hareket, dm.Q_Adisyon, dm.Q_Masa})
         if (ds->isEditing())
@@ -205,12 +205,12 @@ TableMoveResult moveCheck(data::Tdm& dm, data::WorkQueries& work, int targetMasa
         run(tr, QStringLiteral("UPDATE T_MASA SET ACILIS_TARIHI = (SELECT M.ACILIS_TARIHI FROM T_MASA M "
                                "WHERE M.MASA_ID = :D_KAYNAK) WHERE MASA_ID = :D_HEDEF"),
             {{"D_KAYNAK", source}, {"D_HEDEF", targetMasaId}});
-        storeTableTotal(tr, targetMasaId, check);
+        tableTotal(tr, targetMasaId, check);
         return TableMoveResult::Outcome::Done;
     });
     if (result.outcome == TableMoveResult::Outcome::Done) {
         result.masaId = targetMasaId;
-        showCommitted(dm, work, targetMasaId);
+        committedView(dm, work, targetMasaId);
     }
     return result;
 }
@@ -240,12 +240,12 @@ TableMoveResult mergeCheck(data::Tdm& dm, data::WorkQueries& work, int otherMasa
         run(tr, QStringLiteral("UPDATE T_STOK_HAREKET SET ADISYON_ID = :D_ADISYON_ID2 WHERE ADISYON_ID = :D_ADISYON_ID"),
             {{"D_ADISYON_ID2", kept}, {"D_ADISYON_ID", other}});
         run(tr, QStringLiteral("DELETE FROM T_ADISYON WHERE ADISYON_ID = :D_ADISYON_ID"), {{"D_ADISYON_ID", other}});
-        storeTableTotal(tr, masaId, kept);
+        tableTotal(tr, masaId, kept);
         return TableMoveResult::Outcome::Done;
     });
     if (result.outcome == TableMoveResult::Outcome::Done) {
         result.masaId = masaId.toInt();
-        showCommitted(dm, work, result.masaId);
+        committedView(dm, work, result.masaId);
     }
     return result;
 }
@@ -317,6 +317,48 @@ void TableSplit::cancel()
     }
 }
 
+void takeMovedUnits(fb::Transaction& tr, const QVariant& source, const QVariant& created)
+{
+    // no source line gives more than it has
+    if (first(tr, QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET S WHERE S.ADISYON_ID = :D_KAYNAK "
+                                 "AND S.MIKTAR < (SELECT SUM(N.MIKTAR) FROM T_STOK_HAREKET N "
+                                 "WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN)"),
+              {{"D_KAYNAK", source}, {"D_YENI", created}}).toInt() > 0)
+        throw data::Refused(data::lineChangedText());
+    // Units already sent to the kitchen stay sent on the check they move to: of the
+    // units a line gives, those sent count first.
+    run(tr, QStringLiteral(
+            "UPDATE T_STOK_HAREKET N SET N.YAZDIR_CIKAN = (SELECT MAXVALUE(0, MINVALUE(N.MIKTAR, S.YAZDIR_CIKAN)) "
+            "FROM T_STOK_HAREKET S WHERE S.SN = N.SN_TUT) "
+            "WHERE N.ADISYON_ID = :D_YENI AND EXISTS (SELECT 1 FROM T_STOK_HAREKET S WHERE S.SN = N.SN_TUT "
+            "AND S.YAZDIR_CIKAN IS NOT NULL)"),
+        {{"D_YENI", created}});
+    // the source lines lose what their new lines hold: stored quantities, relatively
+    run(tr, QStringLiteral(
+            "UPDATE T_STOK_HAREKET S SET "
+            "S.MIKTAR = S.MIKTAR - (SELECT SUM(N.MIKTAR) FROM T_STOK_HAREKET N "
+            "  WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN), "
+            "S.YAZDIR_CIKAN = S.YAZDIR_CIKAN - (SELECT COALESCE(SUM(N.YAZDIR_CIKAN), 0) FROM T_STOK_HAREKET N "
+            "  WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN), "
+            "S.DEGISEN_KAYIT_ID = 1, S.PARCA_ADISYON_MIKTAR = NULL "
+            "WHERE S.ADISYON_ID = :D_KAYNAK AND EXISTS (SELECT 1 FROM T_STOK_HAREKET N "
+            "  WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN AND N.MIKTAR > 0)"),
+        {{"D_YENI", created}, {"D_KAYNAK", source}});
+    run(tr, QStringLiteral("UPDATE T_STOK_HAREKET SET PARCA_ADISYON_MIKTAR = NULL "
+                           "WHERE ADISYON_ID = :D_KAYNAK AND PARCA_ADISYON_MIKTAR IS NOT NULL"),
+        {{"D_KAYNAK", source}});
+}
+
+void storeTableTotal(fb::Transaction& tr, const QVariant& masaId, const QVariant& adisyonId)
+{
+    tableTotal(tr, masaId, adisyonId);
+}
+
+void showCommitted(data::Tdm& dm, data::WorkQueries& work, int masaId)
+{
+    committedView(dm, work, masaId);
+}
+
 TableMoveResult TableSplit::confirm(data::WorkQueries& work, int targetMasaId)
 {
     TableMoveResult result;
@@ -341,40 +383,13 @@ TableMoveResult TableSplit::confirm(data::WorkQueries& work, int targetMasaId)
                 result.outcome = TableMoveResult::Outcome::NotOpen;
                 return result;
             }
-            // no source line gives more than it has
-            if (first(tr, QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET S WHERE S.ADISYON_ID = :D_KAYNAK "
-                                         "AND S.MIKTAR < (SELECT SUM(N.MIKTAR) FROM T_STOK_HAREKET N "
-                                         "WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN)"),
-                      {{"D_KAYNAK", source}, {"D_YENI", created}}).toInt() > 0)
-                throw data::Refused(data::lineChangedText());
             run(tr, QStringLiteral("UPDATE T_ADISYON SET MASA_ID = :D_MASA_ID, ACIK_KAPALI = 2 WHERE ADISYON_ID = :D_YENI"),
                 {{"D_MASA_ID", targetMasaId}, {"D_YENI", created}});
-            // Units already sent to the kitchen stay sent on the check they move to: of the
-            // units a line gives, those sent count first.
-            run(tr, QStringLiteral(
-                    "UPDATE T_STOK_HAREKET N SET N.YAZDIR_CIKAN = (SELECT MAXVALUE(0, MINVALUE(N.MIKTAR, S.YAZDIR_CIKAN)) "
-                    "FROM T_STOK_HAREKET S WHERE S.SN = N.SN_TUT) "
-                    "WHERE N.ADISYON_ID = :D_YENI AND EXISTS (SELECT 1 FROM T_STOK_HAREKET S WHERE S.SN = N.SN_TUT "
-                    "AND S.YAZDIR_CIKAN IS NOT NULL)"),
-                {{"D_YENI", created}});
-            // the source lines lose what their new lines hold: stored quantities, relatively
-            run(tr, QStringLiteral(
-                    "UPDATE T_STOK_HAREKET S SET "
-                    "S.MIKTAR = S.MIKTAR - (SELECT SUM(N.MIKTAR) FROM T_STOK_HAREKET N "
-                    "  WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN), "
-                    "S.YAZDIR_CIKAN = S.YAZDIR_CIKAN - (SELECT COALESCE(SUM(N.YAZDIR_CIKAN), 0) FROM T_STOK_HAREKET N "
-                    "  WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN), "
-                    "S.DEGISEN_KAYIT_ID = 1, S.PARCA_ADISYON_MIKTAR = NULL "
-                    "WHERE S.ADISYON_ID = :D_KAYNAK AND EXISTS (SELECT 1 FROM T_STOK_HAREKET N "
-                    "  WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN AND N.MIKTAR > 0)"),
-                {{"D_YENI", created}, {"D_KAYNAK", source}});
-            run(tr, QStringLiteral("UPDATE T_STOK_HAREKET SET PARCA_ADISYON_MIKTAR = NULL "
-                                   "WHERE ADISYON_ID = :D_KAYNAK AND PARCA_ADISYON_MIKTAR IS NOT NULL"),
-                {{"D_KAYNAK", source}});
+            takeMovedUnits(tr, source, created);
             run(tr, QStringLiteral("UPDATE T_MASA SET ACILIS_TARIHI = :D_TARIH WHERE MASA_ID = :D_MASA_ID"),
                 {{"D_TARIH", QDateTime::currentDateTime()}, {"D_MASA_ID", targetMasaId}});
-            storeTableTotal(tr, targetMasaId, created);
-            storeTableTotal(tr, sourceTable, source);
+            tableTotal(tr, targetMasaId, created);
+            tableTotal(tr, sourceTable, source);
             step.commit();
         } catch (...) {
             step.rollback();
@@ -386,7 +401,7 @@ TableMoveResult TableSplit::confirm(data::WorkQueries& work, int targetMasaId)
     finish();
     result.masaId = targetMasaId;
     dm_.Q_Adisyon_2->close();
-    showCommitted(dm_, work, targetMasaId);
+    committedView(dm_, work, targetMasaId);
     return result;
 }
 

@@ -53,6 +53,17 @@ TableMoveResult moveCheck(data::Tdm& dm, data::WorkQueries& work, int targetMasa
 // again from its lines; every table is repainted; the selected table stays selected.
 TableMoveResult mergeCheck(data::Tdm& dm, data::WorkQueries& work, int otherMasaId);
 
+// Inside a unit: the source check's lines lose the units the second check's lines (each naming
+// its source line in SN_TUT) hold — stored quantities, relatively, marked DEGISEN_KAYIT_ID 1 —
+// with units already sent to the kitchen counted as moved first; the chosen counts are cleared.
+// A source line that would go below 0 refuses the whole step (data::Refused).
+void takeMovedUnits(fb::Transaction& tr, const QVariant& source, const QVariant& created);
+// Inside a unit: the table's total as the check's valid lines say now.
+void storeTableTotal(fb::Transaction& tr, const QVariant& masaId, const QVariant& adisyonId);
+// After a committed rearrangement: the table selected and shown as the database has it, every
+// table painted again.
+void showCommitted(data::Tdm& dm, data::WorkQueries& work, int masaId);
+
 // A split of the selected table's check, for the life of the split wizard. All its work (the new
 // check held by Q_Adisyon_2, the units moved onto its lines, Q_Stok_Hareket_2) is one unit of
 // work that commits only on confirm(); cancel() or destruction undoes exactly that work.

@@ -1,0 +1,212 @@
+#include "u_L_Adisyon_2.h"
+
+#include "u_F_Kart.h"
+#include "u_F_ParaUzeri.h"
+#include "data/rights.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
+
+#include <QHBoxLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using sv::tables::MoveUnitsGrids;
+using sv::ui::guarded;
+using sv::ui::prompter;
+
+namespace {
+
+sv::ui::TouchButton* barButton(const QString& caption, const char* name, const QColor& colour, QWidget* parent)
+{
+    auto* b = new sv::ui::TouchButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedSize(120, 52);
+    b->setFontPointSize(12);
+    b->setBold(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setBackgroundColor(colour);
+    return b;
+}
+
+QLabel* sumLabel(const char* name, sv::ds::Dataset* sums, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(160);
+    new sv::ui::LabelBinding(label, sums, QStringLiteral("T_ARA_TUTAR"));
+    return label;
+}
+
+}  // namespace
+
+QString TL_Adisyon_2::removeQuestion()
+{
+    return MoveUnitsGrids::removeQuestion();
+}
+
+QString TL_Adisyon_2::discardQuestion()
+{
+    return QStringLiteral("İşlem kaydedilmemiş! İptal edilecek onaylıyor musunuz?");
+}
+
+TL_Adisyon_2::TL_Adisyon_2(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck& subCheck,
+                           QWidget* parent)
+    : QDialog(parent), dm_(dm), work_(work), sub_(subCheck), units_(dm)
+{
+    setObjectName(QStringLiteral("L_Adisyon_2"));
+    setWindowTitle(QStringLiteral("Kısmı Adisyon"));
+    setWindowState(Qt::WindowMaximized);
+    setStyleSheet(QStringLiteral(
+        "QDialog { background: #eef1f4; }"
+        "QLabel { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 18px; }"
+        "#cxDBLabel1 { background: #404040; color: white; font-size: 24px; padding: 6px; }"
+        "#pnl_Kismi { background: #1f3b57; border-radius: 4px; }"
+        "#pnl_Kismi QLabel { color: white; font-size: 20px; }"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 8);
+    root->setSpacing(8);
+
+    cxDBLabel1 = new QLabel(this);
+    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
+    cxDBLabel1->setAlignment(Qt::AlignCenter);
+    new sv::ui::LabelBinding(cxDBLabel1, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    root->addWidget(cxDBLabel1);
+
+    btn_Nakit = barButton(QStringLiteral("Nakit"), "btn_Nakit", QColor(0xc8, 0xe6, 0xc9), this);
+    btn_Kart = barButton(QStringLiteral("Kart"), "btn_Kart", QColor(0xd6, 0xe4, 0xf5), this);
+    btn_HareketSil = barButton(QStringLiteral("Hareket Sil"), "btn_HareketSil", QColor(0xf8, 0xd7, 0xd3), this);
+    // each way of paying under its own right
+    btn_Nakit->setEnabled(sv::data::hasRight(dm, "PANEL_NAKIT"));
+    btn_Kart->setEnabled(sv::data::hasRight(dm, "PANEL_KART"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(btn_Nakit);
+    bar->addWidget(btn_Kart);
+    bar->addStretch();
+    bar->addWidget(btn_HareketSil);
+    root->addLayout(bar);
+
+    const QString quantity = dm.ayar("MIKTAR_STRING");
+    auto* grids = new QHBoxLayout;
+    DBGrid2 = new sv::ui::DataGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    sv::ui::GridColumn chosen(QStringLiteral("PARCA_ADISYON_MIKTAR"), QStringLiteral("CIKAN"), 100, quantity);
+    chosen.headerColor = Qt::red;
+    chosen.headerBold = true;
+    DBGrid2->setColumns({{QStringLiteral("STOK_ADI"), QStringLiteral("ÜRÜN"), 220},
+                         {QStringLiteral("MIKTAR"), QStringLiteral("MİKTAR"), 100, quantity}, chosen});
+    DBGrid2->setFilterRowVisible(false);
+    DBGrid2->setRowHeight(34);
+    DBGrid2->setDataset(dm.Q_Stok_Hareket);
+    DBGrid1 = new sv::ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("MIKTAR"), QStringLiteral("MİKTAR"), 100, quantity},
+                         {QStringLiteral("STOK_ADI"), QStringLiteral("ÜRÜN"), 220}});
+    DBGrid1->setFilterRowVisible(false);
+    DBGrid1->setRowHeight(34);
+    DBGrid1->setDataset(dm.Q_Stok_Hareket_2);
+    grids->addWidget(DBGrid2, 3);
+    grids->addWidget(DBGrid1, 2);
+    root->addLayout(grids, 1);
+
+    auto* totals = new QWidget(this);
+    totals->setObjectName(QStringLiteral("pnl_Kismi"));
+    auto* sums = new QHBoxLayout(totals);
+    sums->setContentsMargins(12, 6, 12, 6);
+    cxDBLabel2 = sumLabel("cxDBLabel2", dm.qry_Sum, totals);
+    cxDBLabel3 = sumLabel("cxDBLabel3", dm.qry_Sum_2, totals);
+    sums->addWidget(cxDBLabel2);
+    sums->addStretch();
+    sums->addWidget(new QLabel(QStringLiteral("###Kısmı Adisyon###"), totals));
+    sums->addStretch();
+    sums->addWidget(cxDBLabel3);
+    root->addWidget(totals);
+
+    connect(btn_Nakit, &QPushButton::clicked, this, guarded(this, &TL_Adisyon_2::btn_NakitClick));
+    connect(btn_Kart, &QPushButton::clicked, this, guarded(this, &TL_Adisyon_2::btn_KartClick));
+    connect(btn_HareketSil, &QPushButton::clicked, this, guarded(this, &TL_Adisyon_2::btn_HareketSilClick));
+    connect(DBGrid2->view(), &QTableView::clicked, this, guarded([this](const QModelIndex& index) {
+        DBGrid2Click(DBGrid2->datasetRow(index.row()));
+    }));
+    connect(DBGrid1, &sv::ui::DataGrid::rowDoubleClicked, this, guarded(this, &TL_Adisyon_2::DBGrid1DblClick));
+}
+
+void TL_Adisyon_2::notice(MoveUnitsGrids::Step step)
+{
+    const QString text = MoveUnitsGrids::message(step);
+    if (!text.isEmpty())
+        prompter().message(text);
+}
+
+void TL_Adisyon_2::DBGrid2Click(int row)
+{
+    if (row < 0 || !sub_.isOpen())
+        return;
+    dm_.Q_Stok_Hareket->moveTo(row);
+    notice(units_.takeUnit());
+}
+
+void TL_Adisyon_2::DBGrid1DblClick(int row)
+{
+    if (row < 0 || !sub_.isOpen())
+        return;
+    dm_.Q_Stok_Hareket_2->moveTo(row);
+    notice(units_.giveBack());
+}
+
+void TL_Adisyon_2::btn_HareketSilClick()
+{
+    if (!sub_.isOpen() || !dm_.Q_Stok_Hareket_2->isActive() || dm_.Q_Stok_Hareket_2->isEmpty())
+        return;
+    if (!prompter().question(removeQuestion()))
+        return;
+    units_.removeNewLine();
+}
+
+void TL_Adisyon_2::btn_NakitClick()
+{
+    if (!sv::data::hasRight(dm_, "PANEL_NAKIT") || !sub_.isOpen())
+        return;
+    dm_.flags.TahsilatModu = 2;
+    TF_ParaUzeri window(dm_, work_, this);
+    window.setSubCheck(&sub_);
+    if (window.ready())
+        window.exec();
+    afterSettlement();
+}
+
+void TL_Adisyon_2::btn_KartClick()
+{
+    if (!sv::data::hasRight(dm_, "PANEL_KART") || !sub_.isOpen())
+        return;
+    dm_.flags.TahsilatModu = 2;
+    TF_Kart window(dm_, work_, this);
+    window.setSubCheck(&sub_);
+    if (window.ready())
+        window.exec();
+    afterSettlement();
+}
+
+void TL_Adisyon_2::afterSettlement()
+{
+    // paid: the main check has lost the units, everything is committed; this window is done
+    if (!sub_.isOpen())
+        QDialog::accept();
+}
+
+void TL_Adisyon_2::reject()
+{
+    bool close = true;
+    sv::ui::runGuarded([&] {
+        if (!sub_.isOpen())
+            return;
+        if (!prompter().question(discardQuestion())) {
+            close = false;
+            return;
+        }
+        sub_.cancel();
+    });
+    if (close)
+        QDialog::reject();
+}
