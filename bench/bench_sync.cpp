@@ -5,6 +5,13 @@
 #include "data/u_Degiskenler.h"
 #include "tables/orderentry.h"
 
+#include "data/databases.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+
 #include <benchmark/benchmark.h>
 
 
@@ -88,5 +95,78 @@ void BM_ForeignChangeReread(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ForeignChangeReread)->Unit(benchmark::kMillisecond);
+
+// From another workstation's commit to this workstation's repaint of that table, the wait for
+// the wake-up included: Arg 1 woken by the database's change notice, Arg 0 by the timed check
+// alone (every TCP_ID_SURE = 5 seconds). Through the Firebird server of SERVINOLA_TEST_SERVER*
+// when it is set (scripts/test-services.sh), embedded otherwise; the label says which.
+void BM_SyncLatency(benchmark::State& state)
+{
+    const bool notices = state.range(0) == 1;
+    const QString server = qEnvironmentVariable("SERVINOLA_TEST_SERVER");
+    fb::Credentials creds = bench::credentials();
+    QString db;
+    if (server.isEmpty()) {
+        db = bench::freshDemoDatabase(QStringLiteral("latency"));
+    } else {
+        creds = {qEnvironmentVariable("SERVINOLA_TEST_SERVER_USER"), qEnvironmentVariable("SERVINOLA_TEST_SERVER_PASSWORD")};
+        db = server + QStringLiteral(":") + qEnvironmentVariable("SERVINOLA_TEST_SERVER_DIR") + QStringLiteral("/latency-%1.fdb")
+                                                                                                    .arg(QCoreApplication::applicationPid());
+        data::createMainDatabase(db, creds, {true, QStringLiteral("bench")});
+    }
+    {
+        auto open = [&](const QString& name) {
+            auto dm = std::make_unique<data::Tdm>(creds);
+            dm->openSettings(bench::freshSettingsDatabase(name));
+            dm->T_Dokunmatik->open();
+            dm->connectMain(db);
+            return dm;
+        };
+        auto aDm = open(QStringLiteral("latencyA"));
+        auto bDm = open(QStringLiteral("latencyB"));
+        data::WorkQueries aWork(*aDm), bWork(*bDm);
+        data::Tdegiskenler aVars(*aDm, aWork), bVars(*bDm, bWork);
+        aVars.SatisTablolariAc();
+        bVars.SatisTablolariAc();
+        bDm->T_Ayar->edit();
+        bDm->T_Ayar->field("TCP_ID").setValue(QStringLiteral("True"));
+        bDm->T_Ayar->field("TCP_ID_SURE").setValue(5);
+        bDm->T_Ayar->post();
+        bDm->commitSettings();
+        // what the table panel does with the tick and the notice
+        QHash<int, QString> captions;  // as this terminal last painted them
+        bDm->hooks.paintTableButton = [&](int masaId, int, const QString& caption) { captions[masaId] = caption; };
+        QObject::connect(bDm.get(), &data::Tdm::tick, [&] { bVars.timerTick(); });
+        QObject::connect(bDm.get(), &data::Tdm::salesChanged, [&] { bVars.HareketKontrol(); });
+        bDm->Timer1.start();
+        bDm->listenForSalesChanges(notices);
+        int i = 0;
+        for (auto _ : state) {
+            const int masa = i % 19 + 1;
+            state.PauseTiming();
+            const QString before = captions.value(masa);
+            aDm->Q_Masa->locate("MASA_ID", masa);
+            state.ResumeTiming();
+            tables::AddProductLine(*aDm, aWork, i % 40 + 1);  // stored and committed
+            QElapsedTimer waited;
+            waited.start();
+            while (captions.value(masa) == before && waited.elapsed() < 15000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (captions.value(masa) == before)
+                state.SkipWithError("the other terminal did not repaint the table");
+            ++i;
+        }
+        bDm->Timer1.stop();
+        bDm->listenForSalesChanges(false);
+        aDm->disconnectMain();
+        bDm->disconnectMain();
+    }
+    state.SetLabel(server.isEmpty() ? "embedded" : "server");
+    if (!server.isEmpty())
+        QFile::remove(qEnvironmentVariable("SERVINOLA_TEST_SERVER_DIR") +
+                      QStringLiteral("/latency-%1.fdb").arg(QCoreApplication::applicationPid()));
+}
+BENCHMARK(BM_SyncLatency)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncLatency)->Arg(0)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

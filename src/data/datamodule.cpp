@@ -46,6 +46,9 @@ Tdm::Tdm(const fb::Credentials& credentials, QObject* parent)
 {
     setObjectName(QStringLiteral("dm"));
     Timer1.setInterval(1000);
+    salesBurst_.setSingleShot(true);
+    salesBurst_.setInterval(20);
+    connect(&salesBurst_, &QTimer::timeout, this, &Tdm::salesChanged);
     connect(&Timer1, &QTimer::timeout, this, &Tdm::tick);
     defineMain();
     T_Dokunmatik = new Dataset(QStringLiteral("T_Dokunmatik"), Kind::Table, IBTransaction2, this);
@@ -453,8 +456,30 @@ void Tdm::openSettings(const QString& path)
     T_Ayar->open();
 }
 
+void Tdm::listenForSalesChanges(bool on)
+{
+    if (!on) {
+        salesEvents_.reset();
+        salesBurst_.stop();
+        return;
+    }
+    if (salesEvents_ || !IBDatabase1.isOpen())
+        return;
+    try {
+        salesEvents_ = std::make_unique<fb::EventListener>(IBDatabase1, QByteArrayLiteral("SV_SATIS"));
+        connect(salesEvents_.get(), &fb::EventListener::posted, this, [this] {
+            if (!salesBurst_.isActive())
+                salesBurst_.start();
+        });
+    } catch (const fb::Error& e) {
+        // the timed check still finds every change
+        qWarning("change notices are off: %s", qPrintable(e.message()));
+    }
+}
+
 void Tdm::disconnectMain()
 {
+    salesEvents_.reset();
     for (Dataset* ds : main_)
         ds->unprepare();
     if (IBDatabase1.isOpen())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dataset/dataset.h"
+#include "platform/fb/events.h"
 #include "platform/fb/fb.h"
 #include "reportframe.h"
 #include "unitofwork.h"
@@ -109,11 +110,20 @@ public:
     // commits are held. Operations that change a line with their own statement call it too.
     void afterLineStored();
 
+    // While on, a sales change another workstation commits (the database's SV_SATIS event)
+    // raises salesChanged() at once, a burst of commits only once. Without events (a database
+    // without the trigger, a closed event port) nothing is raised and the timed check remains.
+    void listenForSalesChanges(bool on);
+    bool listensForSalesChanges() const { return salesEvents_ != nullptr; }
+
 signals:
     void tick();
+    void salesChanged();
 
 private:
     fb::Credentials credentials_;
+    std::unique_ptr<fb::EventListener> salesEvents_;
+    QTimer salesBurst_;  // gathers a burst of deliveries into one salesChanged()
     QString programFolder_;
     std::vector<ds::Dataset*> main_;
 

@@ -99,6 +99,7 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
         b->setCaption(caption);
     };
     connect(&dm_, &sv::data::Tdm::tick, this, guarded([this] { onTick(); }));
+    connect(&dm_, &sv::data::Tdm::salesChanged, this, guarded([this] { onSalesChanged(); }));
     FormCreate();
 }
 
@@ -106,6 +107,7 @@ TL_Adisyon::~TL_Adisyon()
 {
     dm_.hooks.paintTableButton = nullptr;
     dm_.Timer1.stop();
+    sv::ui::runGuarded([this] { dm_.listenForSalesChanges(false); });
 }
 
 // ------------------------------------------------------------------ window
@@ -683,7 +685,24 @@ void TL_Adisyon::onTick()
 {
     if (busy())
         return;
-    sv::data::Tdegiskenler(dm_, work_).timerTick();
+    sv::data::Tdegiskenler state(dm_, work_);
+    if (wakePending_) {
+        wakePending_ = false;
+        state.HareketKontrol();
+    }
+    state.timerTick();
+}
+
+void TL_Adisyon::onSalesChanged()
+{
+    if (dm_.ayar("TCP_ID") != QLatin1String("True"))
+        return;  // the change check is off
+    if (busy() || !dm_.Timer1.isActive()) {
+        wakePending_ = true;  // a window or an edit is open: the next quiet tick reads
+        return;
+    }
+    wakePending_ = false;
+    sv::data::Tdegiskenler(dm_, work_).HareketKontrol();
 }
 
 void TL_Adisyon::RepaintAllTables()
@@ -880,6 +899,7 @@ void TL_Adisyon::FormShow()
 {
     applyCommandStates();
     dm_.Timer1.start();
+    dm_.listenForSalesChanges(true);
     dm_.flags.ParcaModu = 1;
 }
 
@@ -918,6 +938,7 @@ void TL_Adisyon::contextMenuEvent(QContextMenuEvent* event)
 
 void TL_Adisyon::closeEvent(QCloseEvent* event)
 {
+    sv::ui::runGuarded([this] { dm_.listenForSalesChanges(false); });
     dm_.Timer1.stop();
     QDialog::closeEvent(event);
 }

@@ -73,6 +73,9 @@ public:
     void FormShow();     // each time the panel is shown: rights, timer, flags
     // A tick of the data module's timer: synchronisation and minutes, unless the user is busy.
     void onTick();
+    // Another workstation committed a sales change: the change check now, or at the next quiet tick.
+    void onSalesChanged();
+    bool wakePending_ = false;
     bool busy() const;
     void savePanelLayout();
     bool built() const { return built_; }

@@ -189,6 +189,36 @@ private slots:
         QVERIFY(!b.vars.HareketKontrol());
     }
 
+    // The database's change notice wakes the panel's check at once, without waiting for the
+    // timed one; without notices the timed check alone still converges.
+    void noticeWakesTheCheckWithoutATick()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        b.w.setAyar("TCP_ID", "True");
+        b.w.setAyar("TCP_ID_SURE", 3600);  // no timed check during the test
+        b.panel.FormShow();
+        QVERIFY(b.dm().listensForSalesChanges());
+        a.add(3, 29);
+        QTRY_VERIFY_WITH_TIMEOUT(b.caption(3).startsWith("MASA 3 |"), 3000);
+        QCOMPARE(b.caption(3), a.caption(3));
+        // a burst of commits elsewhere gives one re-read, not one per commit
+        int rereads = 0;
+        QObject counter;
+        connect(&b.dm(), &data::Tdm::salesChanged, &counter, [&rereads] { ++rereads; });
+        for (int i = 0; i < 5; ++i)
+            a.add(4, 29);
+        QTRY_VERIFY_WITH_TIMEOUT(b.caption(4) == a.caption(4), 3000);
+        QTest::qWait(200);
+        QVERIFY2(rereads >= 1 && rereads < 5, qPrintable(QString::number(rereads)));
+        // notices off: the timed check alone
+        b.dm().listenForSalesChanges(false);
+        b.w.setAyar("TCP_ID_SURE", 1);
+        a.add(6, 29);
+        QTRY_VERIFY_WITH_TIMEOUT(b.caption(6).startsWith("MASA 6 |"), 4000);
+        b.dm().Timer1.stop();
+    }
+
     // Two processes on a real Firebird server: one adds a line, the other notices.
     void twoProcessesThroughTheServer()
     {
@@ -214,6 +244,16 @@ private slots:
             QCOMPARE(addLineFromOtherProcess(db, 9, 29), 0);
             QVERIFY(vars.HareketKontrol());
             QVERIFY2(panel.TableButtons[8]->caption().startsWith("MASA 9 |"), qPrintable(panel.TableButtons[8]->caption()));
+            // the server's notice wakes the check at once
+            dm.IBTransaction2.execute("UPDATE T_AYAR SET TCP_ID = 'True', TCP_ID_SURE = 3600");
+            dm.commitSettings();
+            dm.T_Ayar->reopen();
+            panel.FormShow();
+            QVERIFY(dm.listensForSalesChanges());
+            QCOMPARE(addLineFromOtherProcess(db, 10, 29), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(panel.TableButtons[9]->caption().startsWith("MASA 10 |"), 3000);
+            dm.Timer1.stop();
+            dm.listenForSalesChanges(false);
             dm.disconnectMain();
         }
         QFile::remove(qEnvironmentVariable("SERVINOLA_TEST_SERVER_DIR") + "/sync-" +

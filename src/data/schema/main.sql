@@ -731,6 +731,25 @@ BEGIN
             LEFT(COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'KULLANICI_ADI'), CURRENT_USER), 20));
 END^
 
+/* ---------------------------------------------------------------- change notices */
+/* Every change of the sales side tells the attached workstations, right after its commit, that
+   their change check is due (one delivery per committed transaction). A workstation that misses
+   it still finds the change at its next timed check. */
+CREATE TRIGGER T_STOK_HAREKET_EVENT FOR T_STOK_HAREKET ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  POST_EVENT 'SV_SATIS';
+END^
+
+CREATE TRIGGER T_ADISYON_EVENT FOR T_ADISYON ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  POST_EVENT 'SV_SATIS';
+END^
+
+CREATE TRIGGER T_MASA_EVENT FOR T_MASA ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  POST_EVENT 'SV_SATIS';
+END^
+
 /* ---------------------------------------------------------------- money movements */
 /* A movement's register follows its register name, when it is stored and when the name is
    changed later: the money moves to the register of the new name. */
