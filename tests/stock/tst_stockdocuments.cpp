@@ -2,6 +2,7 @@
 // report, driven through their windows; two workstations on one database where they meet.
 #include "stock/documents.h"
 #include "stock/products.h"
+#include "stock/registration.h"
 #include "stock/u_F_Stok.h"
 #include "stock/u_F_StokCikis.h"
 #include "stock/u_F_StokGiris.h"
@@ -477,6 +478,55 @@ private slots:
         products.btn_Hareketler->click();
         QVERIFY(seen);
         QVERIFY(!dm().qryStokHareket->isActive());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // The main window's "[Yeni]-…" items open the card on the document it started, with nothing
+    // to move through; the ordinary physical-stock list opens the product card on Enter.
+    void mainWindowItemsAndTheOrdinaryList()
+    {
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter scope(p);
+        windowkit::CommandRegistry commands;
+        stock::registerCommands(commands);
+        data::WorkQueries work(dm());
+        const windowkit::CommandContext context{dm(), work, w->folder()};
+        const QList<std::tuple<const char*, stock::DocumentKind, const char*>> items{
+            {"TF_StokGiris", stock::DocumentKind::Purchase, "[Yeni]-Stok Giriş"},
+            {"TF_StokCikis", stock::DocumentKind::Issue, "[Yeni]-Stok Çıkış"}};
+        for (const auto& [name, kind, caption] : items) {
+            stock::startDocument(dm(), kind);
+            QStringList seen;
+            auto look = [&](stock::DocumentCard* card) {
+                seen << card->windowTitle() << card->lbl_Turu->text();
+                QVERIFY(!card->btn_prev->isEnabled() && !card->btn_next->isEnabled());
+                card->btn_Kaydet->click();
+                card->close();
+            };
+            if (QLatin1String(name) == QLatin1String("TF_StokGiris"))
+                whenModal<TF_StokGiris>([&](TF_StokGiris* c) { look(c); });
+            else
+                whenModal<TF_StokCikis>([&](TF_StokCikis* c) { look(c); });
+            (*commands.find(windowkit::Surface::MainWindow, QLatin1String(name)))(context);
+            QCOMPARE(seen, QStringList({QString::fromUtf8(caption), stock::documentType(kind).turu}));
+        }
+
+        bool opened = false;
+        whenModal<TL_FzkStok>([&](TL_FzkStok* list) {
+            QVERIFY(dm().Q_Stok->locate("STOK_ID", un));
+            whenModal<TF_Stok>([&](TF_Stok* card) {
+                opened = true;
+                QCOMPARE(card->windowTitle(), QString("[Düzelt]-Stok"));
+                QCOMPARE(card->cxDBTextEdit2->text(), QString("UN"));
+                card->close();
+            });
+            pressEnter(list->edt_StokAra);
+            QVERIFY(list->isVisible());  // the ordinary list stays
+            list->close();
+        });
+        (*commands.find(windowkit::Surface::MainWindow, "TL_FzkStok"))(context);
+        QVERIFY(opened);
+        QCOMPARE(dm().flags.StokSecimModu, 0);
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 
