@@ -184,9 +184,9 @@ void Tdm::defineMain()
                          "SELECT * FROM T_ADISYON WHERE MASA_ID = :MASA_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 "
                          "AND TURU_ID = 1");
     Q_MasaControl->excludeFromStatements({"CARI_BAKIYE", "CARI_ADI"});
-    Q_Fatura = make("Q_Fatura", E, tr, "select * from T_FATURA");
+    Q_Fatura = make("Q_Fatura", E, IBTransaction3, "select * from T_FATURA");
     Q_Fatura->setKeyGenerator("T_FATURA_FATURA_ID_GEN", onPost);
-    Q_FaturaHareket = make("Q_FaturaHareket", E, tr,
+    Q_FaturaHareket = make("Q_FaturaHareket", E, IBTransaction3,
                            "SELECT * FROM T_STOK_HAREKET WHERE FATURA_ID = :FATURA_ID AND SILME_ID = 1 ORDER BY SN");
     Q_FaturaHareket->setKeyGenerator("T_STOK_HAREKET_SN_GEN", onPost);
     Q_FaturaHareket->excludeFromStatements({"PARCA_ADISYON_MIKTAR"});

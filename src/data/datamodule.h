@@ -49,6 +49,10 @@ public:
     fb::Connection IBDatabase2;   // this workstation's settings (DB_AYAR.GDB)
     fb::Transaction IBTransaction1{IBDatabase1};
     fb::Transaction IBTransaction2{IBDatabase2};
+    // Stock documents (Q_Fatura and its lines) have a transaction of their own on the main
+    // database: saving a document commits only the document, abandoning it undoes only the
+    // document, whatever other windows stored meanwhile.
+    fb::Transaction IBTransaction3{IBDatabase1};
     const fb::Credentials& credentials() const { return credentials_; }
 
     // Opens the settings database and its settings row (T_Ayar).

@@ -1,8 +1,14 @@
 #include "registration.h"
 
+#include "u_F_StokCikis.h"
+#include "u_F_StokGiris.h"
 #include "u_L_Birim.h"
+#include "u_L_FzkStok.h"
 #include "u_L_Grubu.h"
 #include "u_L_Stok.h"
+#include "u_L_StokCikis.h"
+#include "u_L_StokGiris.h"
+#include "u_r_Stok.h"
 
 namespace sv::stock {
 
@@ -22,6 +28,34 @@ void registerCommands(windowkit::CommandRegistry& commands)
     commands.add(Surface::MainWindow, QStringLiteral("TL_Birim"), [](const CommandContext& c) {
         TL_Birim window(c.dm, c.parent);
         window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_FzkStok"), [](const CommandContext& c) {
+        c.dm.flags.StokSecimModu = 0;
+        TL_FzkStok window(c.dm, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TrStok"), [](const CommandContext& c) {
+        TrStok window(c.dm, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_StokGiris"), [](const CommandContext& c) {
+        TL_StokGiris window(c.dm, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_StokCikis"), [](const CommandContext& c) {
+        TL_StokCikis window(c.dm, c.parent);
+        window.exec();
+    });
+    // The main window has started the new document (Q_Fatura's current row) before these.
+    commands.add(Surface::MainWindow, QStringLiteral("TF_StokGiris"), [](const CommandContext& c) {
+        TF_StokGiris card(c.dm, false, c.parent);
+        card.setWindowTitle(QStringLiteral("[Yeni]-Stok Giriş"));
+        card.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TF_StokCikis"), [](const CommandContext& c) {
+        TF_StokCikis card(c.dm, false, c.parent);
+        card.setWindowTitle(QStringLiteral("[Yeni]-Stok Çıkış"));
+        card.exec();
     });
 }
 

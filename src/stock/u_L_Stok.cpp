@@ -4,6 +4,7 @@
 #include "menulist.h"
 #include "products.h"
 #include "u_F_Stok.h"
+#include "u_L_StokHareket.h"
 
 #include "platform/ui/listwindow.h"
 #include "platform/text/turkishcase.h"
@@ -15,8 +16,6 @@
 
 using sv::ui::guarded;
 using sv::ui::prompter;
-
-std::function<void(sv::data::Tdm&, QWidget*)> TL_Stok::openMovements;
 
 TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
     : QDialog(parent), dm_(dm), work_(work)
@@ -43,7 +42,6 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
                            btn_Onceki, btn_Sonraki, btn_Son, btn_Cikis})
         bar->addWidget(b);
     bar->addStretch(1);
-    btn_Hareketler->setEnabled(bool(openMovements));
 
     edt_Source = new QLineEdit(this);
     edt_Source->setObjectName(QStringLiteral("edt_Source"));
@@ -92,10 +90,7 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     connect(btn_Sil, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_SilClick));
     connect(btn_Yenile, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_YenileClick));
     connect(btn_Yazdir, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_YazdirClick));
-    connect(btn_Hareketler, &QToolButton::clicked, this, guarded([this] {
-                if (openMovements && !dm_.Q_Stok->isEmpty())
-                    openMovements(dm_, this);
-            }));
+    connect(btn_Hareketler, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_HareketlerClick));
     connect(btn_Ilk, &QToolButton::clicked, this, guarded([stok] { stok->first(); }));
     connect(btn_Onceki, &QToolButton::clicked, this, guarded([stok] { stok->prior(); }));
     connect(btn_Sonraki, &QToolButton::clicked, this, guarded([stok] { stok->next(); }));
@@ -184,6 +179,14 @@ void TL_Stok::btn_YazdirClick()
 {
     sv::stock::bindMenuList(dm_, work_[8]);
     sv::windowkit::previewReport(dm_, sv::stock::kMenuListTemplate, this);
+}
+
+void TL_Stok::btn_HareketlerClick()
+{
+    if (!dm_.Q_Stok->isActive() || dm_.Q_Stok->isEmpty())
+        return;
+    TL_StokHareket window(dm_, this);
+    window.exec();
 }
 
 void TL_Stok::DizaynClick()

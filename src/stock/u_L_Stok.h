@@ -9,17 +9,12 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include <functional>
-
 class TL_Stok : public QDialog {
     Q_OBJECT
 public:
     // `work` holds WorkQuery8 for the menu list.
     TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent = nullptr);
     ~TL_Stok() override;
-
-    // The product-movement window of the focused product; wired by the stock-movement module.
-    static std::function<void(sv::data::Tdm& dm, QWidget* parent)> openMovements;
 
     QToolButton *btn_YeniStok, *btn_Duzelt, *btn_Sil, *btn_Yenile, *btn_Yazdir, *btn_Hareketler, *btn_Ilk,
         *btn_Onceki, *btn_Sonraki, *btn_Son, *btn_Cikis;
@@ -32,6 +27,7 @@ public:
     void btn_SilClick();
     void btn_YenileClick();
     void btn_YazdirClick();
+    void btn_HareketlerClick();
     void DizaynClick();
     void edt_SourceChange(const QString& text);
 

@@ -298,8 +298,8 @@ private slots:
         main.findChild<QAction*>("mnu_TF_StokGiris")->trigger();
         main.findChild<QAction*>("mnu_TF_StokCikis")->trigger();
         QCOMPARE(seen, QStringList({"ALIŞ/1", "Stok_Çıkış/2"}));
-        // posted on the workstation's transaction; the document window commits it with its lines
-        auto& tr = main.dm()->IBTransaction1;
+        // posted on the documents' transaction; the document window commits it with its lines
+        auto& tr = main.dm()->IBTransaction3;
         QCOMPARE(tr.selectValue("SELECT COUNT(*) FROM T_FATURA WHERE E_KULLANICI = 'admin' AND E_TARIH IS NOT NULL").toInt(), 2);
         QCOMPARE(tr.selectValue("SELECT LIST(TURU_ID) FROM (SELECT TURU_ID FROM T_FATURA ORDER BY FATURA_ID)").toString(), QString("3,4"));
     }
