@@ -2,7 +2,7 @@
 // chart's rows and bars, the waiter prefix, the income and expense summary, the logs of what was
 // taken back, the period the templates are told, the windows' options, and the spreadsheet a
 // preview exports.
-#include "accounts/incometypes.h"
+#include "accounts/u_L_GelirGider.h"
 #include "data/u_Degiskenler.h"
 #include "platform/report/render.h"
 #include "platform/text/workstation.h"
@@ -309,33 +309,48 @@ private slots:
         QVERIFY(ayar("TARIH_1").isNull());
     }
 
+    // The type list through its buttons: the input boxes, an empty or cancelled answer, the
+    // deletion question; each change committed.
     void incomeExpenseTypes()
     {
         ui::ScriptedPrompter p;
-        auto ask = [](QStringList answers, QStringList* prompts) {
-            return [answers, prompts](const QString& caption, const QString& prompt, const QString& def) mutable {
-                *prompts << caption + '|' + prompt + '|' + def;
-                return answers.takeFirst();
-            };
+        ui::ScopedPrompter use(p);
+        TL_GelirGider f(dm(), w->folder());
+        auto types = [this] {
+            return test::committed(w->mainDb(), "SELECT LIST(TIPI || ':' || TIPI_ID, ',') FROM "
+                                                "(SELECT TIPI, TIPI_ID FROM T_GELIR_GIDER ORDER BY TIPI_ID)")
+                .toString();
         };
-        QStringList prompts;
-        accounts::openIncomeExpenseTypes(dm());
-        using accounts::TypeKind;
-        using accounts::TypeOutcome;
-        QCOMPARE(accounts::newIncomeExpenseType(dm(), TypeKind::Expense, ask({"KİRA"}, &prompts)), TypeOutcome::Stored);
-        QCOMPARE(accounts::newIncomeExpenseType(dm(), TypeKind::Income, ask({"FAİZ"}, &prompts)), TypeOutcome::Stored);
-        QCOMPARE(accounts::newIncomeExpenseType(dm(), TypeKind::Income, ask({""}, &prompts)), TypeOutcome::Abandoned);
-        QCOMPARE(prompts, (QStringList{"Yeni|Gider Tipi : |", "Yeni|Gelir Tipi : |", "Yeni|Gelir Tipi : |"}));
-        QCOMPARE(test::committed(w->mainDb(), "SELECT LIST(TIPI || ':' || TIPI_ID, ',') FROM "
-                                              "(SELECT TIPI, TIPI_ID FROM T_GELIR_GIDER ORDER BY TIPI_ID)").toString(),
-                 QString("FAİZ:1,KİRA:2"));
-        dm().Q_GelirGider->locate("TIPI", "KİRA");
-        prompts.clear();
-        QCOMPARE(accounts::renameIncomeExpenseType(dm(), ask({"KİRA GİDERİ"}, &prompts)), TypeOutcome::Stored);
-        QCOMPARE(accounts::renameIncomeExpenseType(dm(), ask({""}, &prompts)), TypeOutcome::Abandoned);
-        QCOMPARE(prompts, (QStringList{"Düzelt|Tip|KİRA", "Düzelt|Tip|KİRA GİDERİ"}));
-        accounts::deleteIncomeExpenseType(dm());
-        QCOMPARE(test::committed(w->mainDb(), "SELECT LIST(TIPI, ',') FROM T_GELIR_GIDER").toString(), QString("FAİZ"));
+        p.answerInput("KİRA", "Gider Tipi : ").answerInput("FAİZ", "Gelir Tipi : ").answerInput("", "Gelir Tipi : ");
+        p.answerInput(std::nullopt, "Gelir Tipi : ");
+        QTest::mouseClick(f.btn_YeniGider, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(f.btn_YeniGelir, Qt::LeftButton);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        QCOMPARE(types(), QString("FAİZ:1,KİRA:2"));
+        QVERIFY(dm().Q_GelirGider->locate("TIPI", "KİRA"));
+        // cancelling the box keeps the old name, an empty answer changes nothing
+        p.answerInput("KİRA GİDERİ", "Tip").answerInput(std::nullopt, "Tip").answerInput("", "Tip");
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(f.btn_Duzelt, Qt::LeftButton);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        QCOMPARE(types(), QString("FAİZ:1,KİRA GİDERİ:2"));
+        QStringList captions;
+        for (const auto& shown : p.shown())
+            captions << shown.title;
+        QCOMPARE(captions, (QStringList{"Yeni", "Yeni", "Yeni", "Yeni", "Düzelt", "Düzelt", "Düzelt"}));
+        if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
+            f.show();
+            QApplication::processEvents();
+            f.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/gelirgidertip.png");
+        }
+        p.answerQuestion(false, "Tip kalıcı olarak silinecek! Onaylıyor musunuz?")
+            .answerQuestion(true, "Tip kalıcı olarak silinecek! Onaylıyor musunuz?");
+        QTest::mouseClick(f.btn_Sil, Qt::LeftButton);
+        QCOMPARE(types(), QString("FAİZ:1,KİRA GİDERİ:2"));
+        QTest::mouseClick(f.btn_Sil, Qt::LeftButton);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        QCOMPARE(types(), QString("FAİZ:1"));
     }
 
     // Cancelled lines, a deleted check with its cash movement and a changed line, from the
@@ -378,6 +393,18 @@ private slots:
                 values << q.field(QLatin1String(column)).asString();
             return values;
         };
+        // each kind's template takes its query's rows
+        QDir().mkpath(shop.folder() + "/rapor");
+        dm.setProgramFolder(shop.folder());
+        for (const auto& [kind, shows] : std::initializer_list<std::pair<LogKind, const char*>>{
+                 {LogKind::CancelledLines, "AYRAN"}, {LogKind::DeletedChecks, "MASA 5"},
+                 {LogKind::DeletedCashMovements, "350,00"}, {LogKind::ChangedLines, "ÇAY"}}) {
+            const QString name = reports::logTemplate(kind);
+            QVERIFY(QFile::copy(SV_TEMPLATES "/" + name + ".xml", shop.folder() + "/rapor/" + name + ".xml"));
+            QVERIFY(reports::prepareLog(dm, work, kind, today));
+            const QString text = dm.Report.prepare(name).plainText();
+            QVERIFY2(text.contains(QString::fromUtf8(shows)), qPrintable(name + ": " + text));
+        }
         QCOMPARE(listed(LogKind::CancelledLines, today, "STOK_ADI"), QStringList{"AYRAN"});
         QCOMPARE(listed(LogKind::DeletedChecks, today, "ADISYON_ID"), QStringList{QString::number(check)});
         QCOMPARE(listed(LogKind::DeletedCashMovements, today, "ADISYON_ID"), QStringList{QString::number(check)});
@@ -432,12 +459,20 @@ private slots:
         }
         Tr_SatisAnaliz s(dm(), *work);
         QCOMPARE(s.cxDBRadioGroup1->itemText(), QString("Tümü"));
+        // the business summary's option is the end-of-day window's
         Tr_GelirGider g(dm(), *work);
-        QCOMPARE(g.windowTitle(), QString("İşletme Gelir Gider Analiz"));
+        g.cxDBRadioGroup1->button(1)->click();
+        QCOMPARE(dm().ayar("GUNSONU_RAPOR_OP1"), QString("Tümü"));
+        QCOMPARE(dm().ayar("SATISANALIZ_RAPOR_OP"), QString("Tümü"));
+        g.cxDBRadioGroup1->button(0)->click();
+        QCOMPARE(dm().ayar("GUNSONU_RAPOR_OP1"), QString("Tarih"));
+        QCOMPARE(dm().ayar("SATISANALIZ_RAPOR_OP"), QString("Tümü"));
         if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
-            s.show();
-            QApplication::processEvents();
-            s.grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/satisanaliz.png");
+            for (QDialog* d : std::initializer_list<QDialog*>{&s, &g}) {
+                d->show();
+                QApplication::processEvents();
+                d->grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + '/' + d->objectName() + ".png");
+            }
         }
     }
 
