@@ -3,6 +3,7 @@
 #include "data/rights.h"
 #include "u_L_Banka.h"
 #include "u_L_Cari.h"
+#include "u_L_GelirGider.h"
 #include "u_L_Kasa.h"
 
 namespace sv::accounts {
@@ -33,6 +34,12 @@ void registerCommands(windowkit::CommandRegistry& commands)
         c.dm.flags.CariSecimModu = 0;
         TL_Cari window(c.dm, c.work, c.folder, c.parent);
         window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_GelirGider"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "MODUL_PARAMETRELER"))
+            return;
+        TL_GelirGider window(c.dm, c.folder, c.parent);
         window.exec();
     });
     // "Paket Cari": the delivery customer and address go onto the table's open check

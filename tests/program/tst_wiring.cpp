@@ -33,7 +33,8 @@ private slots:
         // what the subsystems built so far serve
         for (const char* name : {"TL_Adisyon", "TL_Kasa", "Tr_GunSonu", "Tr_GunSonTime", "TL_Stok", "TL_Grubu",
                                  "TL_Birim", "TL_Masa", "TL_Garson", "TF_Yardim", "TL_FzkStok", "TrStok",
-                                 "TL_StokGiris", "TL_StokCikis", "TF_StokGiris", "TF_StokCikis"})
+                                 "TL_StokGiris", "TL_StokCikis", "TF_StokGiris", "TF_StokCikis", "Tr_SatisAnaliz",
+                                 "Tr_GelirGider", "Tr_Garson", "Tr_LOG", "TL_GelirGider"})
             QVERIFY2(commands.find(Surface::MainWindow, QLatin1String(name)), name);
         for (const char* name : {"btn_Nakit", "btn_BaslikIptal", "ToolButton17", "ToolButton18", "ToolButton19",
                                  "toSayac", "po_iAdisyonHareket", "po_AcikMasaSum", "ToolButton10"})

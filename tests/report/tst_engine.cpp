@@ -355,6 +355,28 @@ private slots:
                  QString::fromUtf8("Gönderilecek ürün yok\n"));
     }
 
+    // A bar is its share of the rectangle's width, over the rows its section prints; an empty,
+    // zero or negative share draws nothing, a share above 1 the whole width.
+    void barsAreTheirShareOfTheWidth()
+    {
+        const QByteArray xml = R"x(<report><data source="ds_Dataset1" filter="K = 'A'">
+            <row height="5"><rect x="10" y="1" width="80" height="3" line-width="0" fill="#2e86c1" bar="V / MAX(V)"/>
+              <rect x="0" y="1" width="8" height="3" bar="V / 10"/></row>
+          </data></report>)x";
+        const PreparedReport r = prepareReport(
+            ReportTemplate::parse(xml),
+            ReportData::fromJson(R"({"ds_Dataset1": [{"K": "A", "V": 40}, {"K": "A", "V": 10}, {"K": "A", "V": 0},
+                                                     {"K": "A", "V": -5}, {"K": "A", "V": null}, {"K": "B", "V": 400}]})"),
+            options());
+        QList<double> bars, small;
+        for (const PreparedItem& it : r.pages[0].items)
+            (it.rect.left() > 15 ? bars : small) << it.rect.width();  // the page margin is 10
+        QCOMPARE(bars, (QList<double>{80, 20}));   // 400 is filtered out, so 40 is the longest
+        QCOMPARE(small, (QList<double>{8, 8}));    // 40 / 10 and 10 / 10: at most the whole width
+        QVERIFY(errorOf([] { ReportTemplate::parse(R"(<report><title height="5"><rect x="0" y="0" width="5" height="5" bar="V /"/></title></report>)"); })
+                    .contains("Şablon"));
+    }
+
     void dateFormats()
     {
         const QByteArray xml = R"(<report><title height="5">
@@ -489,7 +511,7 @@ private slots:
     {
         const QByteArray xml = R"(<report name="t" caption="Deneme"><page paper="custom" width="100" height="150" orientation="landscape" margin="5" font="DejaVu Serif" font-size="8"/>
             <title height="12" when="ds_Dataset1.&quot;A&quot; &gt; 0"><text x="1" y="2" width="30" height="5" size="12" bold="true" italic="true" align="center" valign="middle" stretch="true" frame="true" mask="0.00" date-format="dd.MM" color="#ff0000" fill="#eeeeee" when="A">x [[ [ds_Dataset1."A"] ]]</text>
-              <line x1="0" y1="1" x2="50" y2="1" line-width="0.5"/><rect x="0" y="0" width="10" height="10" fill="#00ff00"/>
+              <line x1="0" y1="1" x2="50" y2="1" line-width="0.5"/><rect x="0" y="0" width="10" height="10" fill="#00ff00" bar="ds_Dataset1.A / 2"/>
               <picture x="0" y="0" width="5" height="5" file="image.jpg"/></title>
             <page-header height="5"/>
             <data source="ds_Dataset1" filter="A &gt; 1" sort="A desc"><header height="4" repeat="false"/>

@@ -48,7 +48,9 @@ CREATE TABLE T_AYAR (
   VERESIYE_FIS_PRINT_AD  SMALLINT,
   NAKIT_FIS_FT           VARCHAR(20),
   KART_FIS_FT            VARCHAR(20),
-  YAZICI_4               VARCHAR(75)
+  YAZICI_4               VARCHAR(75),
+  /* the waiter analysis's "Tarih" / "Tümü", apart from the order-entry waiter prompt GARSON_OPSIYON */
+  GARSON_RAPOR_OP        VARCHAR(20)
 );
 
 CREATE TABLE T_DOKUNMATIK (
@@ -90,7 +92,7 @@ INSERT INTO T_AYAR (
   SATISANALIZ_RAPOR_OP, GELIRGIDER_RAPOR_OP, ADISYON_H, KULLANICI_ADI, SIFRE, BENI_HATIRLA,
   TCP_ID, TCP_ID_SURE, YAZICI_3, YEDEK_1, YEDEK_2, YEDEK_OPSIYON, YEDEK_SAYAC,
   PANEL_ACILIS_OPSIYON, GARSON_OPSIYON, LOG_OPSIYON, MOBIL_H, MOBIL_IP,
-  VERESIYE_FIS_FT, VERESIYE_FIS_PRINT_AD, NAKIT_FIS_FT, KART_FIS_FT, YAZICI_4)
+  VERESIYE_FIS_FT, VERESIYE_FIS_PRINT_AD, NAKIT_FIS_FT, KART_FIS_FT, YAZICI_4, GARSON_RAPOR_OP)
 VALUES (
   'True', 'False', '###,##0.##', 'False', 'False',
   'True', 'Yüzde', 'True', '', '',
@@ -99,7 +101,7 @@ VALUES (
   'Tarih', 'Tarih', 250, '', '', 'False',
   'True', 5, '', '', '', 'False', 1,
   'False', 'False', 'False', 0, '',
-  'False', 1, 'False', 'False', '');
+  'False', 1, 'False', 'False', '', 'Tarih');
 
 INSERT INTO T_DOKUNMATIK (
   MASA_H, MASA_W, MASA_PANEL_W, MASA_ACIK_RENK, MASA_KAPALI_RENK, MASA_FONT_RENK,

@@ -27,6 +27,7 @@ struct CObject {
     CompiledText text;
     Condition when;
     int picture = -1;
+    std::optional<CompiledText> bar;  // a rectangle drawn as part of its width
 };
 
 struct CBand {
@@ -258,6 +259,14 @@ private:
                 cb.hasStretch = cb.hasStretch || o.stretch;
             } else if (o.kind == ObjectKind::Picture) {
                 co.picture = picture(o.text);
+            } else if (o.kind == ObjectKind::Rect && !o.bar.isEmpty()) {
+                try {
+                    co.bar = compileText(bracketed(o.bar));
+                } catch (const ReportError& e) {
+                    fail(e.message());
+                }
+                for (const Term* term : terms(*co.bar))
+                    checkTerm(*term, sectionSlot);
             }
             cb.objects.push_back(std::move(co));
         }
@@ -434,6 +443,13 @@ private:
                 if (co.picture < 0)
                     continue;
                 it.text = QString::number(co.picture);
+            } else if (co.bar) {
+                QVariant part;
+                evaluateText(*co.bar, ctx_, base, &part);
+                const double share = isNumericValue(part) ? std::min(1.0, part.toDouble()) : 0.0;
+                if (!(share > 0))
+                    continue;  // nothing to draw; the bar's place stays
+                it.rect.setWidth(o.width * share);
             }
             original.push_back({std::min(o.y, o.y + (o.kind == ObjectKind::Line ? o.height : 0.0)),
                                 std::max(o.y + o.height, o.y)});

@@ -71,6 +71,8 @@ struct Condition {
 
 // Throw ReportError with a message naming the fault.
 CompiledText compileText(const QString& text);
+// A bare expression (an attribute such as a bar's length) as a text holding only it.
+inline QString bracketed(const QString& expression) { return QLatin1Char('[') + expression + QLatin1Char(']'); }
 Condition compileCondition(const QString& text);
 // Every operand of a text or condition (inside arithmetic too), for checks against the data.
 std::vector<const Term*> terms(const CompiledText& text);

@@ -306,7 +306,7 @@ private:
             checkAttributes({"x1", "y1", "x2", "y2", "line-width", "color", "when"});
             o.kind = ObjectKind::Line;
         } else if (n == QLatin1String("rect")) {
-            checkAttributes({"x", "y", "width", "height", "line-width", "color", "fill", "when"});
+            checkAttributes({"x", "y", "width", "height", "line-width", "color", "fill", "when", "bar"});
             o.kind = ObjectKind::Rect;
         } else if (n == QLatin1String("picture")) {
             checkAttributes({"x", "y", "width", "height", "file", "when"});
@@ -363,6 +363,16 @@ private:
                 fail(e.message());
             }
             return o;
+        }
+        if (o.kind == ObjectKind::Rect) {
+            o.bar = str("bar");
+            if (!o.bar.isEmpty()) {
+                try {
+                    compileText(bracketed(o.bar));
+                } catch (const ReportError& e) {
+                    fail(e.message());
+                }
+            }
         }
         if (o.kind == ObjectKind::Picture) {
             o.text = str("file");
@@ -434,6 +444,7 @@ void writeBand(QXmlStreamWriter& w, const Band& b, const QString& element)
         if (o.fill.isValid() && o.kind != ObjectKind::Line && o.kind != ObjectKind::Picture)
             w.writeAttribute(QStringLiteral("fill"), o.fill.name());
         if (!o.when.isEmpty()) w.writeAttribute(QStringLiteral("when"), o.when);
+        if (o.kind == ObjectKind::Rect && !o.bar.isEmpty()) w.writeAttribute(QStringLiteral("bar"), o.bar);
         if (o.kind == ObjectKind::Text)
             w.writeCharacters(o.text);
         w.writeEndElement();

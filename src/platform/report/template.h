@@ -37,6 +37,8 @@ struct ReportObject {
     double lineWidth = 0.2;
     QColor color;          // text or line colour; invalid = black
     QColor fill;           // rectangle or text background; invalid = none
+    QString bar;           // rectangle: an expression from 0 to 1; the rectangle is drawn that part
+                           // of its width (a bar of a chart), and not at all for an empty value or 0
 
     bool operator==(const ReportObject&) const = default;
 };
