@@ -252,6 +252,9 @@ private slots:
             QVERIFY(dm.listensForSalesChanges());
             QCOMPARE(addLineFromOtherProcess(db, 10, 29), 0);
             QTRY_VERIFY_WITH_TIMEOUT(panel.TableButtons[9]->caption().startsWith("MASA 10 |"), 3000);
+            // and again: each notice is waited for anew
+            QCOMPARE(addLineFromOtherProcess(db, 11, 29), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(panel.TableButtons[10]->caption().startsWith("MASA 11 |"), 3000);
             dm.Timer1.stop();
             dm.listenForSalesChanges(false);
             dm.disconnectMain();

@@ -112,6 +112,16 @@ void EventListener::queue()
     if (state_->session.expired())
         return;  // the connection was closed: nothing more to wait for
     IAttachment* attachment = connection_.impl()->requireAttachment();
+    {
+        // the delivered subscription is spent: let it go before the next one is made
+        IEvents* spent = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(state_->mutex);
+            std::swap(spent, state_->events);
+        }
+        if (spent)
+            spent->release();
+    }
     auto* callback = new Callback(state_);
     IEvents* events = nullptr;
     try {
@@ -124,14 +134,8 @@ void EventListener::queue()
         throw;
     }
     callback->release();  // the subscription holds it now
-    IEvents* previous = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        previous = state_->events;
-        state_->events = events;
-    }
-    if (previous)
-        previous->release();  // a delivered subscription is spent
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->events = events;
 }
 
 void EventListener::deliver(const QByteArray& block)
