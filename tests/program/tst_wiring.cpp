@@ -32,7 +32,8 @@ private slots:
         }
         // what the subsystems built so far serve
         for (const char* name : {"TL_Adisyon", "TL_Kasa", "Tr_GunSonu", "Tr_GunSonTime", "TL_Stok", "TL_Grubu",
-                                 "TL_Birim", "TL_Masa", "TL_Garson", "TF_Yardim"})
+                                 "TL_Birim", "TL_Masa", "TL_Garson", "TF_Yardim", "TL_Ayarlar", "TL_Kullanici",
+                                 "TF_Numarator", "TF_Yedek"})
             QVERIFY2(commands.find(Surface::MainWindow, QLatin1String(name)), name);
         for (const char* name : {"btn_Nakit", "btn_BaslikIptal", "ToolButton17", "ToolButton18", "ToolButton19",
                                  "toSayac", "po_iAdisyonHareket", "po_AcikMasaSum", "ToolButton10"})
