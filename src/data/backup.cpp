@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <optional>
+
 namespace sv::data {
 
 namespace {
@@ -80,9 +82,29 @@ bool copyForBackup(const QString& source, const QString& target, const DatabaseA
         if (isDatabaseFile(path)) {
             const QString real = QFileInfo(path).canonicalFilePath();
             const QString reach = access.served.value(real, real);
-            try {
-                fb::backupDatabase(reach, access.credentials, dest + kDatabaseBackupSuffix,
+            auto backup = [&](const QString& connectionString) {
+                fb::backupDatabase(connectionString, access.credentials, dest + kDatabaseBackupSuffix,
                                    [&](qint64 bytes) { return tell(path, bytes); });
+            };
+            try {
+                std::optional<fb::Error> first;
+                try {
+                    backup(reach);
+                } catch (const fb::Error& e) {
+                    if (cancelled || fb::isServerConnectionString(reach))
+                        throw;
+                    first = e;
+                }
+                // a file the server on this computer holds for others opens only through it
+                if (first) {
+                    try {
+                        backup(QStringLiteral("localhost:") + real);
+                    } catch (const fb::Error&) {
+                        if (cancelled)
+                            throw;
+                        throw *first;  // the way it was meant to go tells what is wrong
+                    }
+                }
             } catch (const fb::Error& e) {
                 return fail(error, cancelled ? QStringLiteral("Yedekleme iptal edildi")
                                              : QStringLiteral("Veritabanı yedeklenemedi: %1\n%2").arg(path, e.message()));

@@ -227,6 +227,12 @@ private slots:
         };
         for (int i = 0; i < 5; ++i)
             sell();
+        // a database in the folder the server holds for someone else: reached through the server too
+        const QString second = server + ":" + folder + "/ikinci.fdb";
+        fb::Connection::createDatabase(second, owner);
+        fb::Connection secondUser;
+        secondUser.open(second, owner);
+        secondUser.executeScript("CREATE TABLE T (X INTEGER); INSERT INTO T VALUES (42);");
         // another connection in the middle of its own work
         fb::Connection holder;
         holder.open(db, owner);
@@ -259,6 +265,7 @@ private slots:
                                      "FROM T_MASA M WHERE M.MASA_ID = 3").toDouble(), 0.0);
         QCOMPARE(committed(restored, "SELECT COUNT(*) FROM T_MASA WHERE MASA_ADI = 'YARIM'").toInt(), 0);
         QCOMPARE(a.T_Ayar->field("YEDEK_SAYAC").asInteger(), 2);
+        QCOMPARE(restoredValue(out.path() + "/S1/ikinci.fdb.fbk", out.path(), "SELECT X FROM T").toInt(), 42);
     }
 
     void screenshot()
