@@ -348,8 +348,11 @@ void TL_AnaMenu::open(const QString& window)
 
 void TL_AnaMenu::closeEvent(QCloseEvent* event)
 {
-    if (dm_ && sv::data::exitBackupWanted(*dm_))
+    if (dm_ && sv::data::exitBackupWanted(*dm_)) {
+        // what the end of the run commits anyway goes into the backup too
+        sv::ui::runGuarded([this] { dm_->commitMain(); });
         sv::ui::runGuarded([this] { sv::windowkit::runBackup(*dm_, this); });
+    }
     F_Wait->hide();
     event->accept();
 }
