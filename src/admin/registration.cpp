@@ -1,7 +1,13 @@
 #include "registration.h"
 
+#include "u_F_Numarator.h"
+#include "u_F_Yedek.h"
+#include "u_L_Ayarlar.h"
 #include "u_L_Garson.h"
+#include "u_L_Kullanici.h"
 #include "u_L_Masa.h"
+
+#include "data/rights.h"
 
 namespace sv::admin {
 
@@ -18,6 +24,33 @@ void registerCommands(windowkit::CommandRegistry& commands)
     commands.add(Surface::Panel, QStringLiteral("po_AcikMasaSum"), tables);
     commands.add(Surface::MainWindow, QStringLiteral("TL_Garson"), [](const CommandContext& c) {
         TL_Garson window(c.dm, c.folder, c.parent);
+        window.exec();
+    });
+
+    // The "Parametreler" menu: its right on every path, the user definitions for the administrator only.
+    auto settings = [](const CommandContext& c) { return data::hasRight(c.dm, "MODUL_PARAMETRELER"); };
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Ayarlar"), [settings](const CommandContext& c) {
+        if (!settings(c))
+            return;
+        TL_Ayarlar window(c.dm, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Kullanici"), [settings](const CommandContext& c) {
+        if (!settings(c) || !data::isAdministrator(c.dm))
+            return;
+        TL_Kullanici window(c.dm, c.folder, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TF_Numarator"), [settings](const CommandContext& c) {
+        if (!settings(c))
+            return;
+        TF_Numarator window(c.dm, c.parent);
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TF_Yedek"), [settings](const CommandContext& c) {
+        if (!settings(c))
+            return;
+        TF_Yedek window(c.dm, c.parent);
         window.exec();
     });
 }

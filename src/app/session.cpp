@@ -104,39 +104,4 @@ void newStockDocument(data::Tdm& dm, StockDocument kind)
     dm.Q_Fatura->post();
 }
 
-bool exitBackupWanted(data::Tdm& dm)
-{
-    return dm.flags.GirisDurum == 1 && dm.T_Ayar->isActive() &&
-           dm.ayar("YEDEK_OPSIYON") != QLatin1String("False");
-}
-
-bool takeBackup(data::Tdm& dm, const QString& settingsPath, QString* error, const data::CopyProgress& progress)
-{
-    const QString source = dm.ayar("YEDEK_1");
-    const int counter = dm.T_Ayar->field("YEDEK_SAYAC").asInteger();
-    const QString target = dm.ayar("YEDEK_2") + QString::number(counter);
-    if (dm.T_Ayar->isEditing())
-        dm.T_Ayar->post();
-    dm.commitSettings();
-    const bool wasConnected = dm.IBDatabase1.isOpen();
-    const QString mainDb = dm.IBDatabase1.connectionString();
-    dm.disconnectMain();
-    dm.T_Ayar->unprepare();
-    dm.T_Dokunmatik->unprepare();
-    dm.IBDatabase2.close();
-
-    const bool ok = data::Tdegiskenler::YedekKopyala(source, target, progress, error);
-
-    dm.openSettings(settingsPath);
-    if (ok) {
-        dm.T_Ayar->edit();
-        dm.T_Ayar->field("YEDEK_SAYAC").setValue(counter + 1);
-        dm.T_Ayar->post();
-        dm.commitSettings();
-    }
-    if (wasConnected)
-        dm.connectMain(mainDb);
-    return ok;
-}
-
 }  // namespace sv::app

@@ -1,5 +1,4 @@
-// Starting a workstation's session: the files beside the program, the login, the rights and
-// the exit backup. No widgets here: the windows call these and show what they return.
+// Starting a workstation's session: the files beside the program, the login and the rights. No widgets here: the windows call these and show what they return.
 #pragma once
 
 #include "data/datamodule.h"
@@ -36,13 +35,5 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
 // appended to Q_Fatura (stamped by the data module), kind set, posted.
 enum class StockDocument { Receipt, Issue };
 void newStockDocument(data::Tdm& dm, StockDocument kind);
-
-// The exit backup: when the login succeeded and YEDEK_OPSIYON is not exactly "False".
-bool exitBackupWanted(data::Tdm& dm);
-// Copies YEDEK_1 to YEDEK_2 followed by YEDEK_SAYAC, raising the counter on success. The
-// database connections are closed first so the files are copied whole; the settings
-// connection is opened again to store the counter.
-bool takeBackup(data::Tdm& dm, const QString& settingsPath, QString* error = nullptr,
-                const data::CopyProgress& progress = {});
 
 }  // namespace sv::app

@@ -3,6 +3,8 @@
 #include "session.h"
 #include "u_F_Giris.h"
 
+#include "windowkit/backuprun.h"
+
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
@@ -346,13 +348,10 @@ void TL_AnaMenu::open(const QString& window)
 
 void TL_AnaMenu::closeEvent(QCloseEvent* event)
 {
-    if (dm_ && sv::app::exitBackupWanted(*dm_)) {
-        sv::ui::runGuarded([this] {
-            QString error;
-            if (!sv::app::takeBackup(*dm_, folder_ + QStringLiteral("/DB_AYAR.GDB"), &error))
-                prompter().message(QStringLiteral("yedek alırken bir sorun meydana geldi. lütfen kök dizini ve "
-                                                  "yedek dizinlerinizi kontrol ediniz!"));
-        });
+    if (dm_ && sv::data::exitBackupWanted(*dm_)) {
+        // what the end of the run commits anyway goes into the backup too
+        sv::ui::runGuarded([this] { dm_->commitMain(); });
+        sv::ui::runGuarded([this] { sv::windowkit::runBackup(*dm_, this); });
     }
     F_Wait->hide();
     event->accept();

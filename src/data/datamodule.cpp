@@ -193,6 +193,7 @@ void Tdm::defineMain()
     qryStokHareket = make("qryStokHareket", Q, tr,
                           "select * from T_STOK_HAREKET WHERE STOK_ID = :STOK_ID AND SILME_ID = 1 ORDER BY TARIH");
     Q_Kullanici = make("Q_Kullanici", E, tr, "select * from T_KULLANICI");
+    Q_Kullanici->setKeyGenerator("T_KULLANICI_KULLANICI_ID_GEN", onPost);  // numbers never reused
     Q_KullaniciHareket = make("Q_KullaniciHareket", E, tr,
                               "select * from T_KULLANICI_HAREKET where KULLANICI_ID = :KULLANICI_ID");
     Q_KullaniciHareket->setKeyGenerator("T_KULLANICI_HAREKET_SN_GEN", onPost);

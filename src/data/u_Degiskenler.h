@@ -2,6 +2,7 @@
 // shared work queries, and the routines several windows share (Tdegiskenler).
 #pragma once
 
+#include "data/backup.h"
 #include "platform/dataset/dataset.h"
 
 #include <QString>
@@ -44,9 +45,6 @@ private:
     std::array<std::unique_ptr<ds::Dataset>, 10> queries_;
 };
 
-// Progress of a copy: the file being copied, files done so far.
-using CopyProgress = std::function<void(const QString& file, int done)>;
-
 class Tdegiskenler {
 public:
     Tdegiskenler(Tdm& dm, WorkQueries& work) : dm_(dm), work_(work) {}
@@ -68,10 +66,13 @@ public:
     void MasaSureYenile();
     // Paints every table's button as the database has the table now.
     void RepaintAllTables();
-    // Copies a file, or a folder with everything in it, to target. Refuses a target inside
-    // the source and an existing target; returns false (copying nothing further) on failure.
-    static bool YedekKopyala(const QString& source, const QString& target,
-                             const CopyProgress& progress = {}, QString* error = nullptr);
+    // The backup's copy: a file, or a folder with everything in it, to target, database files
+    // as their online backups (copyForBackup in backup.h).
+    static bool YedekKopyala(const QString& source, const QString& target, const DatabaseAccess& access = {},
+                             const BackupProgress& progress = {}, QString* error = nullptr)
+    {
+        return copyForBackup(source, target, access, progress, error);
+    }
 
 private:
     Tdm& dm_;

@@ -304,15 +304,16 @@ private slots:
         QCOMPARE(tr.selectValue("SELECT LIST(TURU_ID) FROM (SELECT TURU_ID FROM T_FATURA ORDER BY FATURA_ID)").toString(), QString("3,4"));
     }
 
+    // The exit backup of the program's folder, its databases open: N, then N+1, each database
+    // written as its online backup that restores and opens.
     void exitBackupCopiesTheRootAndRaisesTheCounter()
     {
-        const QString root = tmp.path() + "/kok";
-        QDir().mkpath(root + "/alt");
-        QFile f(root + "/alt/veri.txt");
+        QDir().mkpath(ws + "/alt");
+        QFile f(ws + "/alt/veri.txt");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
         f.close();
-        sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = '', YEDEK_1 = '" + root + "', YEDEK_2 = '" +
+        sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = '', YEDEK_1 = '" + ws + "', YEDEK_2 = '" +
                                      tmp.path() + "/B', YEDEK_SAYAC = 3", true);
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
@@ -321,20 +322,29 @@ private slots:
             answerLogin("admin", test::adminPassword());
             QVERIFY(main.FormShow());
             main.close();
-            QVERIFY2(QFile::exists(tmp.path() + "/B" + QString::number(expected) + "/alt/veri.txt"), qPrintable(p.report()));
+            const QString b = tmp.path() + "/B" + QString::number(expected);
+            QVERIFY2(QFile::exists(b + "/alt/veri.txt"), qPrintable(p.report()));
+            QVERIFY(!QFile::exists(b + "/bir.fdb"));
+            const QString restored = tmp.path() + "/geri" + QString::number(expected) + ".fdb";
+            test::restoreBackup(b + "/bir.fdb.fbk", restored);
+            QCOMPARE(sql(restored, "SELECT KULLANICI_ADI FROM T_KULLANICI WHERE KULLANICI_ID = 1").toString(), QString("admin"));
+            test::restoreBackup(b + "/DB_AYAR.GDB.fbk", restored + ".ayar");
+            QCOMPARE(sql(restored + ".ayar", "SELECT YEDEK_SAYAC FROM T_AYAR").toInt(), expected);
         }
         QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT YEDEK_SAYAC FROM T_AYAR").toInt(), 5);
         // "False" turns it off; a failed copy says so and keeps the counter
         sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_1 = '" + tmp.path() + "/yok'", true);
-        p.expectMessage("yedek alırken bir sorun meydana geldi. lütfen kök dizini ve yedek dizinlerinizi kontrol ediniz!");
+        p.expectMessage();
         {
             TL_AnaMenu main(ws, test::credentials(), commands);
             answerLogin("admin", test::adminPassword());
             QVERIFY(main.FormShow());
             main.close();
         }
+        QVERIFY(p.shown().last().text.startsWith(
+            "yedek alırken bir sorun meydana geldi. lütfen kök dizini ve yedek dizinlerinizi kontrol ediniz!"));
         QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT YEDEK_SAYAC FROM T_AYAR").toInt(), 5);
-        sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = 'False', YEDEK_1 = '" + root + "'", true);
+        sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = 'False', YEDEK_1 = '" + ws + "'", true);
         {
             TL_AnaMenu main(ws, test::credentials(), commands);
             answerLogin("admin", test::adminPassword());

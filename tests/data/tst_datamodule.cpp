@@ -342,19 +342,19 @@ private slots:
         }
         QStringList seen;
         QString error;
-        QVERIFY(data::Tdegiskenler::YedekKopyala(src, tmp.path() + "/yedek1",
-                                                 [&](const QString& f, int) { if (!f.isEmpty()) seen << f; }, &error));
+        QVERIFY(data::Tdegiskenler::YedekKopyala(src, tmp.path() + "/yedek1", {},
+                                                 [&](const data::BackupStep& s) { if (!s.file.isEmpty() && !seen.contains(s.file)) seen << s.file; return true; }, &error));
         QCOMPARE(seen.size(), 3);
         QFile copied(tmp.path() + "/yedek1/rapor/alt/c.bin");
         QVERIFY(copied.open(QIODevice::ReadOnly));
         QCOMPARE(copied.readAll(), QByteArray("/rapor/alt/c.bin"));
         QVERIFY(QFileInfo(tmp.path() + "/yedek1/bos").isDir());
 
-        QVERIFY(!data::Tdegiskenler::YedekKopyala(tmp.path() + "/yok", tmp.path() + "/y2", {}, &error));
+        QVERIFY(!data::Tdegiskenler::YedekKopyala(tmp.path() + "/yok", tmp.path() + "/y2", {}, {}, &error));
         QVERIFY(!QFileInfo::exists(tmp.path() + "/y2"));
-        QVERIFY(!data::Tdegiskenler::YedekKopyala(src, src + "/icinde", {}, &error));
+        QVERIFY(!data::Tdegiskenler::YedekKopyala(src, src + "/icinde", {}, {}, &error));
         QVERIFY(!QFileInfo::exists(src + "/icinde"));
-        QVERIFY(!data::Tdegiskenler::YedekKopyala(src, tmp.path() + "/yedek1", {}, &error));  // exists
+        QVERIFY(!data::Tdegiskenler::YedekKopyala(src, tmp.path() + "/yedek1", {}, {}, &error));  // exists
     }
 };
 

@@ -2,9 +2,11 @@
 // and the test server when SERVINOLA_TEST_SERVER is set.
 #include "platform/fb/fb.h"
 #include "platform/fb/sqltext.h"
+#include "testdb.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -606,6 +608,77 @@ INSERT INTO NOTES (ID, BODY) VALUES (0, 'ikinci')  -- last one, no terminator
         }
         t.commit();
         c.close();
+    }
+
+    // The online backup while this process and another connection work on the database: the
+    // restored copy opens and holds exactly what was committed when the backup began.
+    void onlineBackupHoldsCommittedWork_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded, held by this process") << false;
+        QTest::newRow("through the server") << true;
+    }
+    void onlineBackupHoldsCommittedWork()
+    {
+        QFETCH(bool, server);
+        QString cs;
+        QString serverFile;
+        Credentials cred = Credentials::defaults();
+        if (server) {
+            if (qEnvironmentVariable("SERVINOLA_TEST_SERVER").isEmpty())
+                QSKIP("SERVINOLA_TEST_SERVER is not set (start one with scripts/test-services.sh)");
+            cred = {qEnvironmentVariable("SERVINOLA_TEST_SERVER_USER"), qEnvironmentVariable("SERVINOLA_TEST_SERVER_PASSWORD")};
+            serverFile = qEnvironmentVariable("SERVINOLA_TEST_SERVER_DIR") +
+                         QStringLiteral("/tst_fb_bk_%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+            cs = qEnvironmentVariable("SERVINOLA_TEST_SERVER") + u':' + serverFile;
+        } else {
+            cs = newPath(QStringLiteral("yedeklenen.fdb"));
+        }
+        struct Remove {
+            QString f;
+            ~Remove() { if (!f.isEmpty()) QFile::remove(f); }
+        } removeAfterwards{serverFile};
+        Connection::createDatabase(cs, cred);
+        Connection writer, other;
+        writer.open(cs, cred);
+        writer.executeScript("CREATE TABLE T (ID INTEGER, NAME VARCHAR(20));");
+        Transaction t(writer);
+        for (int i = 1; i <= 500; ++i)
+            t.execute(QStringLiteral("INSERT INTO T VALUES (%1, 'Çağrı')").arg(i));
+        t.commitRetaining();
+        other.open(cs, cred);
+        Transaction pending(other);
+        pending.execute("INSERT INTO T VALUES (-1, 'yarım')");  // not committed: not in the backup
+
+        const QString fbk = newPath(QLatin1String(server ? "sunucu.fbk" : "yerel.fbk"));
+        qint64 lastSeen = 0;
+        backupDatabase(cs, cred, fbk, [&](qint64 bytes) {
+            lastSeen = bytes;
+            return true;
+        });
+        QVERIFY(lastSeen > 0);
+        QCOMPARE(QFileInfo(fbk).size(), lastSeen);
+        pending.commit();
+
+        const QString restored = newPath(QLatin1String(server ? "sunucu-geri.fdb" : "yerel-geri.fdb"));
+        sv::test::restoreBackup(fbk, restored);
+        Connection back;
+        back.open(restored, Credentials::defaults());
+        Transaction rt(back);
+        QCOMPARE(rt.selectValue("SELECT COUNT(*) FROM T").toInt(), 500);
+        QCOMPARE(rt.selectValue("SELECT MIN(NAME) FROM T").toString(), QStringLiteral("Çağrı"));
+
+        // an existing target is never overwritten; a failed backup leaves no file behind
+        QVERIFY(errorOf([&] { backupDatabase(cs, cred, fbk); }));
+        QCOMPARE(QFileInfo(fbk).size(), lastSeen);
+        const QString missing = newPath("yok.fbk");
+        QVERIFY(errorOf([&] { backupDatabase(newPath("olmayan.fdb"), Credentials::defaults(), missing); }));
+        QVERIFY(!QFile::exists(missing));
+        // cancelling from the progress stops it the same way
+        const QString cancelled = newPath(QLatin1String(server ? "iptal-s.fbk" : "iptal-y.fbk"));
+        QVERIFY(errorOf([&] { backupDatabase(cs, cred, cancelled, [](qint64) { return false; }); }));
+        QVERIFY(!QFile::exists(cancelled));
+        t.commit();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 
 #include <functional>
 
@@ -94,6 +95,19 @@ QString freshSettingsDatabase(const QString& dir, const QString& name)
         data::createSettingsDatabase(path, credentials());
     });
     return copyTo(tpl, dir, name);
+}
+
+void restoreBackup(const QString& backupFile, const QString& databaseFile)
+{
+    QProcess gbak;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), credentials().user);  // embedded: the name is enough
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    gbak.setProcessEnvironment(env);
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), backupFile, databaseFile});
+    if (!gbak.waitForFinished(120000) || gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
+        throw fb::Error("gbak -c " + backupFile + " failed: " + QString::fromLocal8Bit(gbak.readAll()));
 }
 
 }  // namespace sv::test

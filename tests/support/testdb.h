@@ -25,4 +25,9 @@ fb::Credentials credentials();
 QVariant committed(const QString& db, const QString& sql);
 void execCommitted(const QString& db, const QString& sql);
 
+// Restores a backup the database's own tool wrote (gbak's format) into a new local database
+// file, with that tool run as another process: what an administrator does with a backup.
+// Throws fb::Error with the tool's output when it fails.
+void restoreBackup(const QString& backupFile, const QString& databaseFile);
+
 }  // namespace sv::test

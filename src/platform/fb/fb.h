@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -53,6 +54,16 @@ struct Credentials {
 
 // True when the connection string names a server ("host:path"), false for a local file path.
 bool isServerConnectionString(const QString& connectionString);
+
+// The database's own online backup (the format gbak writes and restores), taken by the services
+// manager of whatever holds the database: the server named by "host:path", or the embedded engine
+// of this process for a local path. It is a consistent snapshot while others keep working on the
+// database, and it is streamed back and written to `targetFile` on this computer, which must not
+// exist yet. `progress` hears the bytes written so far; returning false cancels. Throws Error on
+// failure, leaving no target file behind.
+using BackupProgress = std::function<bool(qint64 bytesWritten)>;
+void backupDatabase(const QString& connectionString, const Credentials& credentials, const QString& targetFile,
+                    const BackupProgress& progress = {});
 
 class Transaction;
 
