@@ -20,23 +20,12 @@ namespace {
 QToolButton* tool(QWidget* bar, const QString& name, const QString& caption, const QString& glyphText,
                   const QColor& colour)
 {
-    QToolButton* b = sv::ui::toolButton(bar, name, caption, glyphText, colour);
-    bar->layout()->addWidget(b);
-    return b;
+    return sv::ui::addTool(bar, name, caption, glyphText, colour);
 }
 
 QToolButton* tool(QWidget* bar, const char* name, const char* caption, const char* glyphText, const QColor& colour)
 {
-    return tool(bar, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(glyphText), colour);
-}
-
-QWidget* toolbar(QWidget* parent)
-{
-    auto* bar = new QWidget(parent);
-    auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(4);
-    return bar;
+    return sv::ui::addTool(bar, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(glyphText), colour);
 }
 
 }  // namespace
@@ -54,7 +43,7 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
     root->setSpacing(0);
 
     const QColor blue(0x2e, 0x6d, 0xa4), green(0x2e, 0x8b, 0x57), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
-    QWidget* bar1 = toolbar(this);
+    QWidget* bar1 = sv::ui::toolRow(this);
     connect(tool(bar1, look.newName, look.newCaption, QStringLiteral("+"), green), &QToolButton::clicked, this,
             guarded([this] { yeniHesap(); }));
     connect(tool(bar1, "btn_Duzelt", "Düzelt", "✎", blue), &QToolButton::clicked, this, guarded([this] { duzelt(); }));
@@ -77,7 +66,7 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
-    QWidget* bar2 = toolbar(lower);
+    QWidget* bar2 = sv::ui::toolRow(lower);
     const struct {
         QString name;
         QString caption;
@@ -97,9 +86,7 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
             guarded(this, &AccountList::hareketDuzelt));
     connect(tool(bar2, "btn_HareketSil", "Hareket Sil", "✕", red), &QToolButton::clicked, this,
             guarded(this, &AccountList::hareketSil));
-    auto* sep = new QFrame(bar2);
-    sep->setFrameShape(QFrame::VLine);
-    bar2->layout()->addWidget(sep);
+    sv::ui::addSeparator(bar2);
     const struct {
         const char* name;
         const char* glyph;

@@ -24,27 +24,9 @@ namespace acc = sv::accounts;
 
 namespace {
 
-QWidget* toolbar(QWidget* parent)
-{
-    auto* bar = new QWidget(parent);
-    auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(4);
-    return bar;
-}
-
 QToolButton* tool(QWidget* bar, const QString& name, const QString& caption, const char* glyph, const QColor& colour)
 {
-    QToolButton* b = sv::ui::toolButton(bar, name, caption, QString::fromUtf8(glyph), colour);
-    bar->layout()->addWidget(b);
-    return b;
-}
-
-void separator(QWidget* bar)
-{
-    auto* sep = new QFrame(bar);
-    sep->setFrameShape(QFrame::VLine);
-    bar->layout()->addWidget(sep);
+    return sv::ui::addTool(bar, name, caption, QString::fromUtf8(glyph), colour);
 }
 
 // Picking modes: a sale on credit, a delivery customer, a partial collection's credit part.
@@ -70,7 +52,7 @@ TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
     root->setSpacing(0);
     const QColor blue(0x2e, 0x6d, 0xa4), green(0x2e, 0x8b, 0x57), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
 
-    QWidget* bar1 = toolbar(this);
+    QWidget* bar1 = sv::ui::toolRow(this);
     QList<QToolButton*> changing;
     changing << tool(bar1, QStringLiteral("btn_YeniCari"), QStringLiteral("Yeni Cari Kart "), "+", green);
     connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::yeniCari));
@@ -119,24 +101,24 @@ TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
-    QWidget* bar2 = toolbar(lower);
+    QWidget* bar2 = sv::ui::toolRow(lower);
     const QColor in(0x1b, 0x7f, 0x79), out(0xa0, 0x52, 0x2d);
     int n = 0;
     for (const acc::CustomerMovementKind& k : acc::customerMovementKinds()) {
         if (n == 2 || n == 6)
-            separator(bar2);
+            sv::ui::addSeparator(bar2);
         ++n;
         const acc::CustomerMovement movement = k.movement;
         changing << tool(bar2, QLatin1String(k.button), QString::fromUtf8(k.caption), k.turuId == 1 ? "+" : "−",
                          k.turuId == 1 ? in : out);
         connect(changing.back(), &QToolButton::clicked, this, guarded([this, movement] { yeniHareket(movement); }));
     }
-    separator(bar2);
+    sv::ui::addSeparator(bar2);
     changing << tool(bar2, QStringLiteral("btn_HareketDuzelt"), QStringLiteral("Hareket Düzelt"), "✎", blue);
     connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::hareketDuzelt));
     changing << tool(bar2, QStringLiteral("btn_HareketSil"), QStringLiteral("Hareket Sil"), "✕", red);
     connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::hareketSil));
-    separator(bar2);
+    sv::ui::addSeparator(bar2);
     const struct {
         const char* name;
         const char* glyph;

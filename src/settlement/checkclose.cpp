@@ -61,50 +61,52 @@ std::optional<double> changeFor(const QString& received, double due)
     return *amount - due;
 }
 
+namespace {
+
+// The names an account list offers, read into the work query that stays open on them. Names
+// only: an account's balance adds up its whole history.
+QStringList openNames(ds::Dataset& q, const QString& sql, const char* nameColumn)
+{
+    q.close();
+    q.setSql(sql);
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.field(QLatin1String(nameColumn)).asString();
+    q.first();
+    return names;
+}
+
+// The id of the first row of that exact name in the open list; 0 for none.
+int idByName(ds::Dataset& q, const char* nameColumn, const char* idColumn, const QString& name)
+{
+    if (!q.isActive())
+        return 0;
+    q.first();
+    return q.locate(QLatin1String(nameColumn), name) ? q.field(QLatin1String(idColumn)).asInteger() : 0;
+}
+
+}  // namespace
+
 QStringList openPosAccountList(data::WorkQueries& work)
 {
-    ds::Dataset& accounts = work[7];
-    accounts.close();
-    // names only: an account's balance adds up its whole history
-    accounts.setSql(QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = 1  ORDER BY BANKA_ID "));
-    accounts.open();
-    QStringList names;
-    for (accounts.first(); !accounts.eof(); accounts.next())
-        names << accounts.field("BANKA_ADI").asString();
-    accounts.first();
-    return names;
+    return openNames(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = 1  ORDER BY BANKA_ID "),
+                     "BANKA_ADI");
 }
 
 int posAccountByName(data::WorkQueries& work, const QString& name)
 {
-    ds::Dataset& accounts = work[7];
-    if (!accounts.isActive())
-        return 0;
-    accounts.first();
-    return accounts.locate(QStringLiteral("BANKA_ADI"), name) ? accounts.field("BANKA_ID").asInteger() : 0;
+    return idByName(work[7], "BANKA_ADI", "BANKA_ID", name);
 }
 
 QStringList openRegisterList(data::WorkQueries& work)
 {
-    ds::Dataset& q = work[7];
-    q.close();
-    // names only: a register's balance adds up its whole history
-    q.setSql(QStringLiteral("SELECT KASA_ID, KASA_ADI FROM T_KASA ORDER BY KASA_ID "));
-    q.open();
-    QStringList names;
-    for (q.first(); !q.eof(); q.next())
-        names << q.field("KASA_ADI").asString();
-    q.first();
-    return names;
+    return openNames(work[7], QStringLiteral("SELECT KASA_ID, KASA_ADI FROM T_KASA ORDER BY KASA_ID "), "KASA_ADI");
 }
 
 int registerByName(data::WorkQueries& work, const QString& name)
 {
-    ds::Dataset& q = work[7];
-    if (!q.isActive())
-        return 0;
-    q.first();
-    return q.locate(QStringLiteral("KASA_ADI"), name) ? q.field("KASA_ID").asInteger() : 0;
+    return idByName(work[7], "KASA_ADI", "KASA_ID", name);
 }
 
 QString checkClosedMessage()
@@ -152,24 +154,12 @@ QString negativePartMessage()
 
 QStringList openAllBankAccountList(data::WorkQueries& work)
 {
-    ds::Dataset& accounts = work[8];
-    accounts.close();
-    accounts.setSql(QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA ORDER BY BANKA_ID "));
-    accounts.open();
-    QStringList names;
-    for (accounts.first(); !accounts.eof(); accounts.next())
-        names << accounts.field("BANKA_ADI").asString();
-    accounts.first();
-    return names;
+    return openNames(work[8], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA ORDER BY BANKA_ID "), "BANKA_ADI");
 }
 
 int bankAccountByName(data::WorkQueries& work, const QString& name)
 {
-    ds::Dataset& accounts = work[8];
-    if (!accounts.isActive())
-        return 0;
-    accounts.first();
-    return accounts.locate(QStringLiteral("BANKA_ADI"), name) ? accounts.field("BANKA_ID").asInteger() : 0;
+    return idByName(work[8], "BANKA_ADI", "BANKA_ID", name);
 }
 
 std::optional<QString> cardRemainder(const QString& cashEntry, double due)

@@ -1,6 +1,11 @@
 #include "touchpad.h"
 
+#include "platform/ui/bindings.h"
+#include "platform/ui/prompter.h"
+
+#include <QDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -64,6 +69,40 @@ QHBoxLayout* okExitRow(QWidget* owner, ui::TouchButton*& ok, ui::TouchButton*& e
     row->addWidget(ok);
     row->addWidget(exit);
     return row;
+}
+
+QLabel* tableNameLabel(QWidget* owner, data::Tdm& dm)
+{
+    auto* label = new QLabel(owner);
+    label->setObjectName(QStringLiteral("cxDBLabel3"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
+    new ui::LabelBinding(label, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    return label;
+}
+
+bool tellCloseOutcome(QDialog* window, const CashCloseResult& result)
+{
+    using Outcome = CashCloseResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::NotOpen:
+        ui::prompter().message(checkClosedMessage(), QStringLiteral("hata"), ui::MessageIcon::Warning);
+        window->reject();
+        return false;
+    case Outcome::DueChanged:
+        ui::prompter().message(dueChangedMessage(result.amount), QStringLiteral("hata"), ui::MessageIcon::Warning);
+        return false;
+    case Outcome::NegativePart:
+        ui::prompter().message(negativePartMessage());
+        return false;
+    case Outcome::Closed:
+        break;
+    }
+    // The check is closed; what failed afterwards (the receipt, most often) is told, not undone.
+    for (const QString& problem : result.problems)
+        ui::prompter().error(problem);
+    window->accept();
+    return true;
 }
 
 }  // namespace sv::settlement

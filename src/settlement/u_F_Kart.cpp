@@ -34,11 +34,7 @@ TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     root->setContentsMargins(14, 12, 14, 12);
     root->setSpacing(10);
 
-    cxDBLabel3 = new QLabel(this);
-    cxDBLabel3->setObjectName(QStringLiteral("cxDBLabel3"));
-    cxDBLabel3->setAlignment(Qt::AlignCenter);
-    cxDBLabel3->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
-    new sv::ui::LabelBinding(cxDBLabel3, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
     root->addWidget(cxDBLabel3);
 
     auto* form = new QGridLayout;
@@ -94,18 +90,5 @@ void TF_Kart::btn_TamamClick()
     }
     const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::byCard(bankaId))
                             : sv::settlement::closeCheckByCard(dm_, work_, bankaId);
-    if (result.outcome == sv::settlement::CashCloseResult::Outcome::NotOpen) {
-        prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
-        reject();
-        return;
-    }
-    if (result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged) {
-        // the label above shows the new due now; the cashier confirms that one
-        prompter().message(sv::settlement::dueChangedMessage(result.amount), QStringLiteral("hata"),
-                           sv::ui::MessageIcon::Warning);
-        return;
-    }
-    for (const QString& problem : result.problems)
-        prompter().error(problem);
-    accept();
+    sv::settlement::tellCloseOutcome(this, result);
 }

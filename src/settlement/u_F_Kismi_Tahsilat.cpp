@@ -30,11 +30,7 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
     root->setContentsMargins(14, 12, 14, 12);
     root->setSpacing(10);
 
-    cxDBLabel3 = new QLabel(this);
-    cxDBLabel3->setObjectName(QStringLiteral("cxDBLabel3"));
-    cxDBLabel3->setAlignment(Qt::AlignCenter);
-    cxDBLabel3->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
-    new sv::ui::LabelBinding(cxDBLabel3, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
     root->addWidget(cxDBLabel3);
 
     auto entry = [this](const char* name) {
@@ -152,24 +148,7 @@ void TF_Kismi_Tahsilat::btn_TamamClick()
         return;
     }
     const auto result = sv::settlement::closeCheck(dm_, work_, *request.payment);
-    using Outcome = sv::settlement::CashCloseResult::Outcome;
-    switch (result.outcome) {
-    case Outcome::NotOpen:
-        prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
-        reject();
-        return;
-    case Outcome::DueChanged:
-        prompter().message(sv::settlement::dueChangedMessage(result.amount), QStringLiteral("hata"),
-                           sv::ui::MessageIcon::Warning);
-        cashChanged(edt_Nakit->text());
-        return;
-    case Outcome::NegativePart:
-        prompter().message(sv::settlement::negativePartMessage());
-        return;
-    case Outcome::Closed:
-        break;
-    }
-    for (const QString& problem : result.problems)
-        prompter().error(problem);
-    accept();
+    if (!sv::settlement::tellCloseOutcome(this, result) &&
+        result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged)
+        cashChanged(edt_Nakit->text());  // the card part against the new due
 }

@@ -50,11 +50,7 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
     root->setContentsMargins(14, 12, 14, 12);
     root->setSpacing(10);
 
-    cxDBLabel3 = new QLabel(this);
-    cxDBLabel3->setObjectName(QStringLiteral("cxDBLabel3"));
-    cxDBLabel3->setAlignment(Qt::AlignCenter);
-    cxDBLabel3->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
-    new sv::ui::LabelBinding(cxDBLabel3, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
     root->addWidget(cxDBLabel3);
 
     auto* form = new QGridLayout;
@@ -137,20 +133,7 @@ void TF_ParaUzeri::btn_TamamClick()
     }
     const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::inCash(kasaId))
                             : sv::settlement::closeCheckInCash(dm_, work_, kasaId);
-    if (result.outcome == sv::settlement::CashCloseResult::Outcome::NotOpen) {
-        prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
-        reject();
-        return;
-    }
-    if (result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged) {
-        // the due shown above is the new one now; the cashier settles that
-        prompter().message(sv::settlement::dueChangedMessage(result.amount), QStringLiteral("hata"),
-                           sv::ui::MessageIcon::Warning);
-        moneyChanged(edt_Money->text());
-        return;
-    }
-    // The check is closed; what failed afterwards (the receipt, most often) is told, not undone.
-    for (const QString& problem : result.problems)
-        prompter().error(problem);
-    accept();
+    if (!sv::settlement::tellCloseOutcome(this, result) &&
+        result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged)
+        moneyChanged(edt_Money->text());  // the change against the new due
 }

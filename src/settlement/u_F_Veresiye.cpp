@@ -28,11 +28,7 @@ TF_Veresiye::TF_Veresiye(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker 
     root->setContentsMargins(14, 12, 14, 12);
     root->setSpacing(10);
 
-    cxDBLabel3 = new QLabel(this);
-    cxDBLabel3->setObjectName(QStringLiteral("cxDBLabel3"));
-    cxDBLabel3->setAlignment(Qt::AlignCenter);
-    cxDBLabel3->setStyleSheet(QStringLiteral("font-size: 22px; color: #1f3b57;"));
-    new sv::ui::LabelBinding(cxDBLabel3, dm.Q_Masa, QStringLiteral("MASA_ADI"));
+    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
     root->addWidget(cxDBLabel3);
 
     auto* form = new QGridLayout;
@@ -96,18 +92,5 @@ void TF_Veresiye::btn_TamamClick()
         return;
     }
     const auto result = sv::settlement::closeCheck(dm_, work_, sv::settlement::Payment::onAccount(cariId_.toInt()));
-    using Outcome = sv::settlement::CashCloseResult::Outcome;
-    if (result.outcome == Outcome::NotOpen) {
-        prompter().message(sv::settlement::checkClosedMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
-        reject();
-        return;
-    }
-    if (result.outcome == Outcome::DueChanged) {
-        prompter().message(sv::settlement::dueChangedMessage(result.amount), QStringLiteral("hata"),
-                           sv::ui::MessageIcon::Warning);
-        return;
-    }
-    for (const QString& problem : result.problems)
-        prompter().error(problem);
-    accept();
+    sv::settlement::tellCloseOutcome(this, result);
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/listwindow.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -43,6 +45,30 @@ QToolButton* toolButton(QWidget* parent, const QString& name, const QString& cap
         b->setMinimumSize(72, 60);
     }
     return b;
+}
+
+QWidget* toolRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(4);
+    return row;
+}
+
+QToolButton* addTool(QWidget* row, const QString& name, const QString& caption, const QString& glyph,
+                     const QColor& colour)
+{
+    QToolButton* b = toolButton(row, name, caption, glyph, colour);
+    row->layout()->addWidget(b);
+    return b;
+}
+
+void addSeparator(QWidget* row)
+{
+    auto* line = new QFrame(row);
+    line->setFrameShape(QFrame::VLine);
+    row->layout()->addWidget(line);
 }
 
 QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption)

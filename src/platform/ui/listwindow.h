@@ -20,6 +20,13 @@ QIcon glyphIcon(const QString& glyph, const QColor& colour, int size = 32);
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& glyph,
                         const QColor& colour);
 
+// A row of tool buttons (a bar under a window's edge): addTool appends a toolButton to it,
+// addSeparator a vertical line.
+QWidget* toolRow(QWidget* parent);
+QToolButton* addTool(QWidget* row, const QString& name, const QString& caption, const QString& glyph,
+                     const QColor& colour);
+void addSeparator(QWidget* row);
+
 // A bottom-bar button of a card; never the dialog's default, so Enter in a field does not press it.
 QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption);
 
