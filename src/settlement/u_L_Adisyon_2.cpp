@@ -15,32 +15,6 @@ using sv::tables::MoveUnitsGrids;
 using sv::ui::guarded;
 using sv::ui::prompter;
 
-namespace {
-
-sv::ui::TouchButton* barButton(const QString& caption, const char* name, const QColor& colour, QWidget* parent)
-{
-    auto* b = new sv::ui::TouchButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(120, 52);
-    b->setFontPointSize(12);
-    b->setBold(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setBackgroundColor(colour);
-    return b;
-}
-
-QLabel* sumLabel(const char* name, sv::ds::Dataset* sums, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(160);
-    new sv::ui::LabelBinding(label, sums, QStringLiteral("T_ARA_TUTAR"));
-    return label;
-}
-
-}  // namespace
-
 QString TL_Adisyon_2::removeQuestion()
 {
     return MoveUnitsGrids::removeQuestion();
@@ -74,9 +48,9 @@ TL_Adisyon_2::TL_Adisyon_2(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
     new sv::ui::LabelBinding(cxDBLabel1, dm.Q_Masa, QStringLiteral("MASA_ADI"));
     root->addWidget(cxDBLabel1);
 
-    btn_Nakit = barButton(QStringLiteral("Nakit"), "btn_Nakit", QColor(0xc8, 0xe6, 0xc9), this);
-    btn_Kart = barButton(QStringLiteral("Kart"), "btn_Kart", QColor(0xd6, 0xe4, 0xf5), this);
-    btn_HareketSil = barButton(QStringLiteral("Hareket Sil"), "btn_HareketSil", QColor(0xf8, 0xd7, 0xd3), this);
+    btn_Nakit = sv::ui::barButton(this, "btn_Nakit", QStringLiteral("Nakit"), QColor(0xc8, 0xe6, 0xc9));
+    btn_Kart = sv::ui::barButton(this, "btn_Kart", QStringLiteral("Kart"), QColor(0xd6, 0xe4, 0xf5));
+    btn_HareketSil = sv::ui::barButton(this, "btn_HareketSil", QStringLiteral("Hareket Sil"), QColor(0xf8, 0xd7, 0xd3));
     // each way of paying under its own right
     btn_Nakit->setEnabled(sv::data::hasRight(dm, "PANEL_NAKIT"));
     btn_Kart->setEnabled(sv::data::hasRight(dm, "PANEL_KART"));
@@ -114,8 +88,8 @@ TL_Adisyon_2::TL_Adisyon_2(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
     totals->setObjectName(QStringLiteral("pnl_Kismi"));
     auto* sums = new QHBoxLayout(totals);
     sums->setContentsMargins(12, 6, 12, 6);
-    cxDBLabel2 = sumLabel("cxDBLabel2", dm.qry_Sum, totals);
-    cxDBLabel3 = sumLabel("cxDBLabel3", dm.qry_Sum_2, totals);
+    cxDBLabel2 = sv::ui::totalLabel(totals, "cxDBLabel2", dm.qry_Sum);
+    cxDBLabel3 = sv::ui::totalLabel(totals, "cxDBLabel3", dm.qry_Sum_2);
     sums->addWidget(cxDBLabel2);
     sums->addStretch();
     sums->addWidget(new QLabel(QStringLiteral("###Kısmı Adisyon###"), totals));

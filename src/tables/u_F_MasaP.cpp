@@ -15,32 +15,6 @@ using sv::tables::TableMoveResult;
 using sv::ui::guarded;
 using sv::ui::prompter;
 
-namespace {
-
-sv::ui::TouchButton* wizardButton(const QString& caption, const char* name, const QColor& colour, QWidget* parent)
-{
-    auto* b = new sv::ui::TouchButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(120, 52);
-    b->setFontPointSize(12);
-    b->setBold(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setBackgroundColor(colour);
-    return b;
-}
-
-QLabel* sumLabel(const char* name, sv::ds::Dataset* sums, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(160);
-    new sv::ui::LabelBinding(label, sums, QStringLiteral("T_ARA_TUTAR"));
-    return label;
-}
-
-}  // namespace
-
 QString TF_MasaP::cancelQuestion()
 {
     return QStringLiteral("İşlem kaydedilmemiş! İptal edilecek onaylıyor musunuz?");
@@ -64,8 +38,8 @@ TF_MasaP::TF_MasaP(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::T
     root->setContentsMargins(10, 8, 10, 8);
     root->setSpacing(8);
 
-    btn_Tamam = wizardButton(QStringLiteral("Tamam"), "btn_Tamam", QColor(0xc8, 0xe6, 0xc9), this);
-    btn_Vazgec = wizardButton(QStringLiteral("Vazgeç"), "btn_Vazgec", QColor(0xe0, 0xe4, 0xe8), this);
+    btn_Tamam = sv::ui::barButton(this, "btn_Tamam", QStringLiteral("Tamam"), QColor(0xc8, 0xe6, 0xc9));
+    btn_Vazgec = sv::ui::barButton(this, "btn_Vazgec", QStringLiteral("Vazgeç"), QColor(0xe0, 0xe4, 0xe8));
     auto* bar = new QHBoxLayout;
     bar->addWidget(btn_Tamam);
     bar->addWidget(btn_Vazgec);
@@ -83,7 +57,7 @@ TF_MasaP::TF_MasaP(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::T
     c_Masa->setObjectName(QStringLiteral("c_Masa"));
     c_Masa->setEditable(false);
     c_Masa->setMinimumWidth(220);
-    btn_HareketSil = wizardButton(QStringLiteral("Hareket Sil"), "btn_HareketSil", QColor(0xf8, 0xd7, 0xd3), this);
+    btn_HareketSil = sv::ui::barButton(this, "btn_HareketSil", QStringLiteral("Hareket Sil"), QColor(0xf8, 0xd7, 0xd3));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(cxDBLabel1);
@@ -121,8 +95,8 @@ TF_MasaP::TF_MasaP(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::T
     auto* sums = new QHBoxLayout(totals);
     sums->setContentsMargins(12, 6, 12, 6);
     auto* caption = new QLabel(QStringLiteral("###Kısmı Adisyon###"), totals);
-    cxDBLabel2 = sumLabel("cxDBLabel2", dm.qry_Sum, totals);
-    cxDBLabel3 = sumLabel("cxDBLabel3", dm.qry_Sum_2, totals);
+    cxDBLabel2 = sv::ui::totalLabel(totals, "cxDBLabel2", dm.qry_Sum);
+    cxDBLabel3 = sv::ui::totalLabel(totals, "cxDBLabel3", dm.qry_Sum_2);
     sums->addWidget(caption);
     sums->addStretch();
     sums->addWidget(cxDBLabel2);

@@ -622,4 +622,14 @@ void RadioBinding::applyReadOnly(bool readOnly)
             setInteractive(b, !readOnly);
 }
 
+QLabel* totalLabel(QWidget* parent, const char* name, ds::Dataset* sums)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(160);
+    new LabelBinding(label, sums, QStringLiteral("T_ARA_TUTAR"));
+    return label;
+}
+
 }  // namespace sv::ui

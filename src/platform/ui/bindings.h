@@ -271,4 +271,7 @@ private:
     Store store_;
 };
 
+// A right-aligned label named `name` showing a sums dataset's T_ARA_TUTAR (a check's total).
+QLabel* totalLabel(QWidget* parent, const char* name, ds::Dataset* sums);
+
 }  // namespace sv::ui

@@ -306,4 +306,16 @@ void TouchButton::paintEvent(QPaintEvent*)
     }
 }
 
+TouchButton* barButton(QWidget* parent, const char* name, const QString& caption, const QColor& colour)
+{
+    auto* b = new TouchButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedSize(120, 52);
+    b->setFontPointSize(12);
+    b->setBold(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setBackgroundColor(colour);
+    return b;
+}
+
 }  // namespace sv::ui

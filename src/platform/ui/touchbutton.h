@@ -71,4 +71,7 @@ private:
     int tag_ = 0;
 };
 
+// A captioned bar button of the full-screen touch windows: 120 × 52, bold, never taking the focus.
+TouchButton* barButton(QWidget* parent, const char* name, const QString& caption, const QColor& colour);
+
 }  // namespace sv::ui
