@@ -173,7 +173,9 @@ void AccountList::sil()
     }
     if (!prompter().question(look_.deleteQuestion))
         return;
-    acc::deleteAccount(dm_, ledger_);
+    // a movement booked meanwhile by another workstation keeps the account
+    if (!acc::deleteAccount(dm_, ledger_))
+        prompter().message(look_.hasMovementsMessage, QStringLiteral("Uyarı"), MessageIcon::Information);
 }
 
 void AccountList::yenile()

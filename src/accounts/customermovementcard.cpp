@@ -98,7 +98,14 @@ void CustomerMovementCard::btn_KaydetClick()
         cxDBTextEdit2->setFocus();
         return;
     }
-    sv::accounts::saveCustomerMovement(dm_, kind_.source);
+    try {
+        sv::accounts::saveCustomerMovement(dm_, kind_.source);
+    } catch (const sv::data::Refused& r) {
+        // changed or deleted elsewhere: nothing written, the customer shows it as it is now
+        prompter().message(r.message());
+        QDialog::reject();
+        return;
+    }
     accept();
 }
 

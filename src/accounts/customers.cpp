@@ -101,7 +101,14 @@ void rereadCustomers(data::Tdm& dm)
 
 bool customerHasMovements(data::Tdm& dm)
 {
-    fb::Statement st(dm.IBTransaction1, QStringLiteral("SELECT FIRST 1 1 FROM T_CARI_HAREKET WHERE CARI_ID = :D_CARI_ID"));
+    // deleted movements too: they keep the customer from being deleted
+    fb::Statement st(dm.IBTransaction1, QStringLiteral(
+        "SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
+        "EXISTS (SELECT 1 FROM T_DEKONT_HAREKET WHERE CARI_ID = :D_CARI_ID) OR "
+        "EXISTS (SELECT 1 FROM T_KASA_HAREKET WHERE CARI_ID = :D_CARI_ID2) OR "
+        "EXISTS (SELECT 1 FROM T_BANKA_HAREKET WHERE CARI_ID = :D_CARI_ID3)"));
+    st.setParameter(QStringLiteral("D_CARI_ID2"), dm.Q_Cari->field("CARI_ID").value());
+    st.setParameter(QStringLiteral("D_CARI_ID3"), dm.Q_Cari->field("CARI_ID").value());
     st.setParameter(QStringLiteral("D_CARI_ID"), dm.Q_Cari->field("CARI_ID").value());
     st.open();
     const bool any = st.fetch();
@@ -109,10 +116,21 @@ bool customerHasMovements(data::Tdm& dm)
     return any;
 }
 
-void deleteCustomer(data::Tdm& dm)
+bool deleteCustomer(data::Tdm& dm)
 {
-    dm.Q_Cari->remove();
+    data::UnitOfWork unit(dm.IBTransaction1);
+    try {
+        dm.Q_Cari->remove();
+    } catch (const fb::Error& e) {
+        unit.rollback();
+        rereadCustomers(dm);
+        if (isStillReferenced(e) || e.isLockConflict())
+            return false;  // a movement stands on it, committed or being booked right now
+        throw;
+    }
+    unit.commit();
     dm.commitMain();
+    return true;
 }
 
 CustomerCheck checkCustomer(const QString& code, const QString& name)
@@ -260,7 +278,14 @@ void saveCustomerMovement(data::Tdm& dm, MovementSource source)
     ds::Dataset& ds = *sourceOf(dm, source);
     if (!ds.isEditing())
         ds.edit();
-    ds.post();
+    try {
+        ds.post();
+    } catch (const ds::RowChanged&) {
+        ds.cancel();
+        dm.flags.KayitModu = 0;
+        rereadCustomer(dm);
+        throw data::Refused(movementChangedText());
+    }
     dm.commitMain();
     dm.flags.KayitModu = 0;
     rereadCustomer(dm);
@@ -292,7 +317,16 @@ MovementDeletion deleteCustomerMovement(data::Tdm& dm)
         return MovementDeletion::BelongsToCheck;  // it goes with its check
     ds.edit();
     ds.field("SILME_ID").setValue(2);
-    ds.post();
+    ds.field("S_KULLANICI").setValue(dm.ayar("KULLANICI_ADI").left(20));
+    ds.field("S_TARIH").setValue(QDateTime::currentDateTime());
+    try {
+        ds.post();
+    } catch (const ds::RowChanged&) {
+        ds.cancel();
+        dm.flags.KayitModu = 0;
+        rereadCustomer(dm);
+        throw data::Refused(movementChangedText());
+    }
     dm.flags.KayitModu = 0;
     dm.commitMain();
     rereadCustomer(dm);

@@ -26,10 +26,11 @@ void searchCustomers(data::Tdm& dm, const QString& typed);
 // "Yenile": the list read again, on the same customer when it is still there.
 void rereadCustomers(data::Tdm& dm);
 
-// Whether the current customer has any movement the view shows.
+// Whether the current customer has any movement, deleted ones too.
 bool customerHasMovements(data::Tdm& dm);
-// Deletes the current customer and commits. The caller checks for movements and asks first.
-void deleteCustomer(data::Tdm& dm);
+// Deletes the current customer and commits. The caller checks for movements and asks first; the
+// database refuses while a movement refers to the customer: false, nothing deleted, re-read.
+bool deleteCustomer(data::Tdm& dm);
 
 enum class CustomerField { None, Code, Name };
 struct CustomerCheck {

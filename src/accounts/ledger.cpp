@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace sv::accounts {
 
 Ledger cashLedger(data::Tdm& dm)
@@ -86,9 +88,20 @@ QString bankCardMessage(BankCardProblem problem)
     return {};
 }
 
+QString movementChangedText()
+{
+    return QStringLiteral("Bu fiş başka bir terminalde değiştirilmiş ya da silinmiş!\rListe yenilendi.");
+}
+
+bool isStillReferenced(const fb::Error& error)
+{
+    constexpr qint64 isc_foreign_key = 335544466;
+    return error.hasCode(isc_foreign_key);
+}
+
 bool accountHasMovements(data::Tdm& dm, const Ledger& ledger)
 {
-    fb::Statement count(dm.IBTransaction1, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :D_ID AND SILME_ID = 1")
+    fb::Statement count(dm.IBTransaction1, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :D_ID")
                                                .arg(ledger.movementTable, ledger.key));
     count.setParameter(QStringLiteral("D_ID"), ledger.accounts->field(ledger.key).value());
     count.open();
@@ -97,10 +110,21 @@ bool accountHasMovements(data::Tdm& dm, const Ledger& ledger)
     return any;
 }
 
-void deleteAccount(data::Tdm& dm, const Ledger& ledger)
+bool deleteAccount(data::Tdm& dm, const Ledger& ledger)
 {
-    ledger.accounts->remove();
+    data::UnitOfWork unit(dm.IBTransaction1);
+    try {
+        ledger.accounts->remove();
+    } catch (const fb::Error& e) {
+        unit.rollback();
+        ledger.accounts->reopen();
+        if (isStillReferenced(e) || e.isLockConflict())
+            return false;  // a movement stands on it, committed or being booked right now
+        throw;
+    }
+    unit.commit();
     dm.commitMain();
+    return true;
 }
 
 void loadTypes(data::Tdm& dm, int kind)
@@ -122,12 +146,30 @@ void startMovement(data::Tdm& dm, const Ledger& ledger, int kind)
         loadTypes(dm, kind);
 }
 
+namespace {
+
+// Posts the movement being edited; one changed or deleted elsewhere since it was read is not
+// overwritten: the edit dropped, the account and its movements re-read, data::Refused.
+void postUnchanged(data::Tdm& dm, ds::Dataset& movement, const std::function<void()>& reread)
+{
+    try {
+        movement.post();
+    } catch (const ds::RowChanged&) {
+        movement.cancel();
+        dm.flags.KayitModu = 0;
+        reread();
+        throw data::Refused(movementChangedText());
+    }
+}
+
+}  // namespace
+
 void saveMovement(data::Tdm& dm, const Ledger& ledger)
 {
     ds::Dataset& h = *ledger.movements;
     if (h.state() == ds::State::Browse)
         h.edit();
-    h.post();
+    postUnchanged(dm, h, [&] { ledger.accounts->refreshCurrent(); });
     dm.flags.KayitModu = 0;
     dm.commitMain();
     ledger.accounts->refreshCurrent();  // fresh totals; its movements are read again with it
@@ -149,7 +191,9 @@ void deleteMovement(data::Tdm& dm, const Ledger& ledger)
     ds::Dataset& h = *ledger.movements;
     h.edit();
     h.field("SILME_ID").setValue(2);
-    h.post();
+    h.field("S_KULLANICI").setValue(dm.ayar("KULLANICI_ADI").left(20));
+    h.field("S_TARIH").setValue(QDateTime::currentDateTime());
+    postUnchanged(dm, h, [&] { ledger.accounts->refreshCurrent(); });
     h.reopen();
     ledger.accounts->refreshCurrent();
     dm.commitMain();

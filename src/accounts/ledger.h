@@ -50,10 +50,18 @@ enum class BankCardProblem { None, NoName, NoType };
 BankCardProblem checkBankCard(data::Tdm& dm);
 QString bankCardMessage(BankCardProblem problem);
 
-// Whether the current account has movements that are not deleted.
+// Whether the current account has movements, deleted ones too (they keep it from being deleted).
 bool accountHasMovements(data::Tdm& dm, const Ledger& ledger);
-// Deletes the current account's row and commits. The caller checks for movements and asks first.
-void deleteAccount(data::Tdm& dm, const Ledger& ledger);
+// Deletes the current account's row and commits. The caller checks for movements and asks first;
+// the database refuses the delete while any movement refers to the account (even one another
+// workstation has not committed yet): false then, nothing deleted, the list re-read.
+bool deleteAccount(data::Tdm& dm, const Ledger& ledger);
+
+// A movement another workstation changed or deleted since this one read it is never
+// overwritten: saving or deleting it throws data::Refused with this text, the list re-read.
+QString movementChangedText();
+// Whether a database error is the refusal of a delete that movements still refer to.
+bool isStillReferenced(const fb::Error& error);
 
 // Starts a new movement of the kind on the current account: a row appended to the movements (the
 // data module marks the edit) dated now; for income and expense the list of types (Q_GelirGider)
@@ -67,7 +75,8 @@ void saveMovement(data::Tdm& dm, const Ledger& ledger);
 void cancelMovement(data::Tdm& dm, const Ledger& ledger);
 // A movement booked by a check goes only with its check.
 bool movementBelongsToCheck(const Ledger& ledger);
-// Marks the current movement deleted (SILME_ID 2), re-reads the movements and the account, commits.
+// Marks the current movement deleted (SILME_ID 2, with who deleted it and when: S_KULLANICI,
+// S_TARIH), re-reads the movements and the account, commits.
 void deleteMovement(data::Tdm& dm, const Ledger& ledger);
 
 // The extract of the current account: ds_Dataset1 the account, ds_Dataset2 its live movements

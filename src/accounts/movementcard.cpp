@@ -96,7 +96,14 @@ void MovementCard::btn_KaydetClick()
         cxDBTextEdit2->setFocus();
         return;
     }
-    sv::accounts::saveMovement(dm_, ledger_);
+    try {
+        sv::accounts::saveMovement(dm_, ledger_);
+    } catch (const sv::data::Refused& r) {
+        // changed or deleted elsewhere: nothing written, the list shows it as it is now
+        prompter().message(r.message());
+        QDialog::reject();
+        return;
+    }
     accept();
 }
 

@@ -292,7 +292,10 @@ void TL_Cari::sil()
     }
     if (!prompter().question(QStringLiteral("Cari kart silinecek! Onaylıyor musunuz?")))
         return;
-    acc::deleteCustomer(dm_);
+    // a movement booked meanwhile by another workstation keeps the customer
+    if (!acc::deleteCustomer(dm_))
+        prompter().message(QStringLiteral("hareket gören cari silinemez!"), QStringLiteral("Uyarı"),
+                           MessageIcon::Information);
 }
 
 void TL_Cari::yenile()

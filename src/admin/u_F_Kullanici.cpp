@@ -78,7 +78,11 @@ void TF_Kullanici::btn_KaydetClick()
     case UserCardCheck::Ok:
         break;
     }
-    sv::admin::saveUserCard(dm_, edt_Sifre->text());
+    if (!sv::admin::saveUserCard(dm_, edt_Sifre->text())) {
+        prompter().message(sv::admin::kUserNameTaken);
+        edt_KullaniciAdi->setFocus();
+        return;
+    }
     edt_Sifre->clear();
 }
 

@@ -74,14 +74,23 @@ UserCardCheck checkUserCard(data::Tdm& dm, const QString& name, const QString& t
     return taken ? UserCardCheck::NameTaken : UserCardCheck::Ok;
 }
 
-void saveUserCard(data::Tdm& dm, const QString& typedPassword)
+bool saveUserCard(data::Tdm& dm, const QString& typedPassword)
 {
     ds::Dataset* users = dm.Q_Kullanici;
     if (!typedPassword.isEmpty()) {
         users->edit();
         users->field("SIFRE").setValue(data::hashPassword(typedPassword));
     }
-    data::saveCardRow(dm, *users);
+    try {
+        data::saveCardRow(dm, *users);
+    } catch (const fb::Error& e) {
+        // another administrator took the name a moment ago: the card stays as typed
+        constexpr qint64 isc_unique_key_violation = 335544665, isc_no_dup = 335544349;
+        if (e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup))
+            return false;
+        throw;
+    }
+    return true;
 }
 
 }  // namespace sv::admin

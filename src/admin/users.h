@@ -38,6 +38,8 @@ void storeRights(data::Tdm& dm);
 enum class UserCardCheck { Ok, NameMissing, PasswordMissing, NameTaken };
 UserCardCheck checkUserCard(data::Tdm& dm, const QString& name, const QString& typedPassword);
 // Stores the card's row (the typed password as its salted hash, when one was typed), commits.
-void saveUserCard(data::Tdm& dm, const QString& typedPassword);
+// False when the name belongs to another user in the database (created meanwhile elsewhere):
+// nothing stored, the card still in edit mode.
+bool saveUserCard(data::Tdm& dm, const QString& typedPassword);
 
 }  // namespace sv::admin

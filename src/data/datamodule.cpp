@@ -78,12 +78,18 @@ void atShutdown(const QString& what, Fn fn) noexcept
 
 Tdm::~Tdm()
 {
-    // Whatever was posted but not committed becomes durable when the connections close; a
-    // pending (unposted) row is dropped.
+    // What the sales side posted but did not commit becomes durable when the connections close,
+    // as the end of a run means it to; a document not saved is undone, and a pending (unposted)
+    // row is dropped.
     for (Dataset* ds : main_)
         atShutdown(ds->name(), [ds] { ds->unprepare(); });
     atShutdown(T_Ayar->name(), [this] { T_Ayar->unprepare(); });
     atShutdown(T_Dokunmatik->name(), [this] { T_Dokunmatik->unprepare(); });
+    atShutdown(QStringLiteral("IBTransaction3"), [this] { IBTransaction3.rollback(); });
+    try {
+        IBDatabase3.close();
+    } catch (...) {
+    }
     try {
         IBDatabase1.close();
     } catch (...) {
@@ -197,6 +203,23 @@ void Tdm::defineMain()
     Q_KullaniciHareket = make("Q_KullaniciHareket", E, tr,
                               "select * from T_KULLANICI_HAREKET where KULLANICI_ID = :KULLANICI_ID");
     Q_KullaniciHareket->setKeyGenerator("T_KULLANICI_HAREKET_SN_GEN", onPost);
+    // A money movement is changed or deleted only while it is as it was read: an edit on one
+    // workstation never lands on a movement another deleted or changed meanwhile.
+    const QStringList cash = {"SILME_ID", "KASA_ID", "GIREN", "CIKAN", "FIS_NO", "ACIKLAMA", "ISLEM_TIPI", "TURU_ID", "CARI_ID"};
+    const QStringList bank = {"SILME_ID", "BANKA_ID", "GIREN", "CIKAN", "FIS_NO", "ACIKLAMA", "ISLEM_TIPI", "TURU_ID", "CARI_ID"};
+    for (Dataset* ds : {Q_Kasa_Hareket, Q_CariKasa})
+        ds->setUnchangedColumns(cash);
+    for (Dataset* ds : {Q_Banka_Hareket, Q_CariBanka})
+        ds->setUnchangedColumns(bank);
+    Q_CariDekont->setUnchangedColumns({"SILME_ID", "CARI_ID", "GIREN", "CIKAN", "FIS_NO", "ACIKLAMA", "ISLEM_TIPI", "TURU_ID"});
+    qry_MutfakHareket = make("qry_MutfakHareket", Q, tr,
+                             "SELECT H.* FROM T_STOK_HAREKET H WHERE H.ADISYON_ID = :D_ADISYON_ID AND H.IPTAL_ID = 1 "
+                             "UNION ALL "
+                             "SELECT N.* FROM T_STOK_HAREKET M JOIN T_STOK_HAREKET N ON N.SN_TUT = M.SN "
+                             "JOIN T_ADISYON A ON A.ADISYON_ID = N.ADISYON_ID "
+                             "WHERE M.ADISYON_ID = :D_ADISYON_ID2 AND N.IPTAL_ID = 1 AND N.YAZDIR_KALAN > 0 "
+                             "AND A.TURU_ID = 2 AND A.ACIK_KAPALI = 1 AND A.IPTAL_ID = 1 AND A.SILME_ID = 1 "
+                             "ORDER BY 1");
 
     // master / detail
     Q_Stok_Hareket->setMaster(Q_Adisyon, {"ADISYON_ID"});
@@ -483,6 +506,10 @@ void Tdm::disconnectMain()
     salesEvents_.reset();
     for (Dataset* ds : main_)
         ds->unprepare();
+    if (IBDatabase3.isOpen()) {
+        IBTransaction3.rollback();  // a document not saved is not meant to be kept
+        IBDatabase3.close();
+    }
     if (IBDatabase1.isOpen())
         IBDatabase1.close();
 }
@@ -491,6 +518,7 @@ void Tdm::connectMain(const QString& connectionString)
 {
     disconnectMain();
     IBDatabase1.open(connectionString, credentials_);
+    IBDatabase3.open(connectionString, credentials_);
     IBTransaction1.start();
     // Fold the partial sums of finished connections. It never waits: rows another workstation
     // holds are left for a later fold, and a failure is housekeeping lost, not a login refused.

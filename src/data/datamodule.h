@@ -47,17 +47,20 @@ public:
     // --- connections
     fb::Connection IBDatabase1;   // main database
     fb::Connection IBDatabase2;   // this workstation's settings (DB_AYAR.GDB)
+    // Stock documents (Q_Fatura and its lines) have a connection and transaction of their own on
+    // the main database: saving a document commits only the document, abandoning it undoes only
+    // the document, whatever other windows stored meanwhile; and what a document holds (its
+    // rows, the connection's own stock and counter rows) never stands in a sale's way.
+    fb::Connection IBDatabase3;
     fb::Transaction IBTransaction1{IBDatabase1};
     fb::Transaction IBTransaction2{IBDatabase2};
-    // Stock documents (Q_Fatura and its lines) have a transaction of their own on the main
-    // database: saving a document commits only the document, abandoning it undoes only the
-    // document, whatever other windows stored meanwhile.
-    fb::Transaction IBTransaction3{IBDatabase1};
+    fb::Transaction IBTransaction3{IBDatabase3};
     const fb::Credentials& credentials() const { return credentials_; }
 
     // Opens the settings database and its settings row (T_Ayar).
     void openSettings(const QString& path);
-    // (Re)connects the main database: disconnecting commits, datasets are closed first.
+    // (Re)connects the main database (the sales connection and the documents' one). Disconnecting
+    // commits the sales work and undoes a document not saved; datasets are closed first.
     void connectMain(const QString& connectionString);
     void disconnectMain();
 
@@ -83,7 +86,10 @@ public:
         *Q_Cari, *qry_Cari_Hareket, *Q_Banka, *Q_Banka_Hareket, *Q_EkMenu, *Q_Garson, *Q_Grubu,
         *T_Numarator, *Q_GelirGider, *Q_CariKasa, *Q_CariBanka, *Q_CariDekont, *Q_Birim,
         *Q_MasaControl, *Q_Fatura, *Q_FaturaHareket, *qryStokHareket, *Q_Kullanici,
-        *Q_KullaniciHareket;
+        *Q_KullaniciHareket,
+        // what the kitchen ticket sends: the check's valid lines and the units of it paid on a
+        // sub-check before they were sent (parameters D_ADISYON_ID, D_ADISYON_ID2: the check)
+        *qry_MutfakHareket;
     // --- settings connection
     ds::Dataset *T_Dokunmatik, *T_Ayar;
 

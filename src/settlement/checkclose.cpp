@@ -1,5 +1,7 @@
 #include "checkclose.h"
 
+#include "data/retry.h"
+
 #include "platform/report/reporterror.h"
 #include "platform/text/amount.h"
 #include "platform/text/numbermask.h"
@@ -461,7 +463,12 @@ void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
 CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment)
 {
     CashCloseResult result;
-    if (bookClose(dm, work, payment, result, {}))
+    // safe to repeat: the close re-reads the check's sums inside its unit
+    const bool booked = data::retryOnLockConflict(dm.IBTransaction1, [&] {
+        result = CashCloseResult();
+        return bookClose(dm, work, payment, result, {});
+    });
+    if (booked)
         afterClose(dm, payment, result);
     return result;
 }

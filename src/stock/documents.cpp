@@ -25,6 +25,52 @@ void settleLines(data::Tdm& dm)
     }
 }
 
+// Ends the document's own work: whatever it had not saved is undone (nothing of anyone else's,
+// it has a connection of its own), and the list shows the documents as they are now.
+void endDocumentWork(data::Tdm& dm)
+{
+    ds::Dataset& header = *dm.Q_Fatura;
+    ds::Dataset& lines = *dm.Q_FaturaHareket;
+    if (lines.isActive() && lines.isEditing())
+        lines.cancel();
+    if (header.isActive() && header.isEditing())
+        header.cancel();
+    documents(dm).rollbackRetaining();
+    dm.flags.FaturaModu = 0;
+    header.close();
+    header.open();
+}
+
+// Holds the document's row while it is live, so another workstation cannot delete it under the
+// lines this one adds or saves. A document deleted elsewhere ends this one's work and refuses.
+void holdLiveDocument(data::Tdm& dm, const QVariant& faturaId)
+{
+    fb::Statement hold(documents(dm), QStringLiteral("UPDATE T_FATURA SET SILME_ID = SILME_ID "
+                                                     "WHERE FATURA_ID = :D_FATURA_ID AND SILME_ID = 1"));
+    hold.setParameter(QStringLiteral("D_FATURA_ID"), faturaId);
+    if (hold.execute() == 1)
+        return;
+    endDocumentWork(dm);
+    throw data::Refused(kDocumentGone);
+}
+
+// A failed step of a document's save or deletion leaves nothing of the document pending.
+template <class Fn>
+void orEndDocumentWork(data::Tdm& dm, Fn fn)
+{
+    try {
+        fn();
+    } catch (const data::Refused&) {
+        throw;
+    } catch (...) {
+        try {
+            endDocumentWork(dm);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 int currentDocument(data::Tdm& dm)
 {
     ds::Dataset& header = *dm.Q_Fatura;
@@ -83,6 +129,7 @@ QString quantityColumn(data::Tdm& dm)
 void addProductLine(data::Tdm& dm, int stokId)
 {
     const int faturaId = currentDocument(dm);
+    holdLiveDocument(dm, faturaId);
     ds::Dataset& lines = *dm.Q_FaturaHareket;
     if (!lines.isActive())
         lines.open();
@@ -164,12 +211,16 @@ void deleteLine(data::Tdm& dm)
 
 void saveDocument(data::Tdm& dm)
 {
-    settleLines(dm);
-    ds::Dataset& header = *dm.Q_Fatura;
-    if (header.isActive() && header.isEditing())
-        header.post();
-    documents(dm).commitRetaining();
-    dm.flags.FaturaModu = 0;
+    orEndDocumentWork(dm, [&] {
+        settleLines(dm);
+        ds::Dataset& header = *dm.Q_Fatura;
+        if (header.isActive() && header.isEditing())
+            header.post();
+        if (header.isActive() && !header.isEmpty())
+            holdLiveDocument(dm, header.field(QStringLiteral("FATURA_ID")).value());
+        documents(dm).commitRetaining();
+        dm.flags.FaturaModu = 0;
+    });
 }
 
 void abandonDocument(data::Tdm& dm)
@@ -186,7 +237,9 @@ void abandonDocument(data::Tdm& dm)
     header.open();
 }
 
-bool deleteDocument(data::Tdm& dm, bool stampUser)
+namespace {
+
+bool deleteDocumentUnit(data::Tdm& dm, bool stampUser)
 {
     ds::Dataset& header = *dm.Q_Fatura;
     ds::Dataset& lines = *dm.Q_FaturaHareket;
@@ -221,12 +274,24 @@ bool deleteDocument(data::Tdm& dm, bool stampUser)
             done = true;
         }
     }
-    // a confirmed deletion is durable at once, with the document's pending work it ends
+    // A confirmed deletion is durable at once, with the document's pending work it ends; a
+    // refused one (deleted elsewhere first) ends that work too, none of it is ever kept.
     if (done)
         tr.commitRetaining();
+    else
+        tr.rollbackRetaining();
     dm.flags.FaturaModu = 0;
     header.close();
     header.open();
+    return done;
+}
+
+}  // namespace
+
+bool deleteDocument(data::Tdm& dm, bool stampUser)
+{
+    bool done = false;
+    orEndDocumentWork(dm, [&] { done = deleteDocumentUnit(dm, stampUser); });
     return done;
 }
 

@@ -1,5 +1,7 @@
 #include "kitchen.h"
 
+#include "data/retry.h"
+
 #include "platform/report/expression.h"
 #include "platform/report/template.h"
 
@@ -89,17 +91,44 @@ void printReceipt(data::Tdm& dm, Receipt receipt)
     dm.Report.print(t.name, t.printer);
 }
 
-int printKitchenTicket(data::Tdm& dm)
+namespace {
+
+// Holds the check for the claim: a check cancelled (or deleted) elsewhere is never cooked; a
+// paid check's units still go out.
+bool holdClaimableCheck(fb::Transaction& tr, const QVariant& adisyonId)
+{
+    fb::Statement hold(tr, QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI WHERE ADISYON_ID = :D_ADISYON_ID "
+                                          "AND IPTAL_ID = 1 AND SILME_ID = 1"));
+    hold.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    return hold.execute() == 1;
+}
+
+int claimAndPrint(data::Tdm& dm)
 {
     const ReceiptTemplate t = receiptTemplate(Receipt::Mutfak);
     const report::ReportTemplate tmpl = report::ReportTemplate::load(dm.Report.templatePath(t.name));
-    ds::Dataset& lines = *dm.Q_Stok_Hareket;
-    const QVariant current = lines.field(QStringLiteral("SN")).value();
-    const int cSn = lines.fieldIndex(QStringLiteral("SN"));
+    ds::Dataset& shown = *dm.Q_Stok_Hareket;
+    const QVariant current = shown.field(QStringLiteral("SN")).value();
+    const QVariant adisyonId =
+        dm.Q_Adisyon->isActive() && !dm.Q_Adisyon->isEmpty() ? dm.Q_Adisyon->field(QStringLiteral("ADISYON_ID")).value()
+                                                             : QVariant();
+    ds::Dataset& lines = *dm.qry_MutfakHareket;
+    lines.close();
+    lines.setParam(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    lines.setParam(QStringLiteral("D_ADISYON_ID2"), adisyonId);
+    lines.setDisplayFormat(QStringLiteral("MIKTAR"), dm.ayar("MIKTAR_STRING"));
+    lines.setDisplayFormat(QStringLiteral("SATIS_FIYATI"), dm.dokunmatik("STOK_STRING"));
+    const int cSn = 0;  // SN, the table's first column
 
     // Claim first, print what was claimed, keep the claim only when the print went out: two
     // workstations never send the same unit, and a failed print sends nothing.
     data::UnitOfWork unit(dm.IBTransaction1);
+    if (!adisyonId.isNull() && !holdClaimableCheck(dm.IBTransaction1, adisyonId)) {
+        unit.rollback();
+        dm.Q_Masa->refreshCurrent();  // the table as it is now: its check, if any, and lines
+        dm.paintCurrentTable();
+        throw data::Refused(data::checkClosedText());
+    }
     fb::Statement claim(dm.IBTransaction1,
                         QStringLiteral("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = MIKTAR WHERE SN = :D_SN AND IPTAL_ID = 1 "
                                        "AND MIKTAR IS NOT DISTINCT FROM :D_MIKTAR "
@@ -107,8 +136,10 @@ int printKitchenTicket(data::Tdm& dm)
     int claimed = 0;
     for (int attempt = 1;; ++attempt) {
         // what is still to send, as the database has it now
-        lines.reopen();
-        bindReceipt(dm, Receipt::Mutfak);
+        lines.close();
+        lines.open();
+        lines.fetchAll();
+        dm.Report.bind(dm.Q_Adisyon, &lines, dm.Report.dt_Dataset3);
         const report::ReportData data = dm.Report.data();  // all lines fetched, as the ticket sees them
         const int cMiktar = lines.fieldIndex(QStringLiteral("MIKTAR"));
         const int cCikan = lines.fieldIndex(QStringLiteral("YAZDIR_CIKAN"));
@@ -137,10 +168,18 @@ int printKitchenTicket(data::Tdm& dm)
     dm.Report.print(t.name, t.printer);  // throws: the claim is undone with the unit
     unit.commit();
 
-    lines.reopen();  // the database's new YAZDIR_KALAN
+    shown.reopen();  // the database's new YAZDIR_KALAN
     if (!current.isNull())
-        lines.locate(QStringLiteral("SN"), current);
+        shown.locate(QStringLiteral("SN"), current);
     return claimed;
+}
+
+}  // namespace
+
+int printKitchenTicket(data::Tdm& dm)
+{
+    // a lock met while claiming is waited out a moment: nothing is printed before the claim stands
+    return data::retryOnLockConflict(dm.IBTransaction1, [&] { return claimAndPrint(dm); });
 }
 
 }  // namespace sv::tables

@@ -1,5 +1,6 @@
 #include "lineops.h"
 
+#include "data/retry.h"
 #include "platform/text/amount.h"
 
 #include <QDateTime>
@@ -92,7 +93,8 @@ enum class Step { Done, Gone };
 // A relative change of the stored quantity: two workstations adding one each to 3 give 5.
 Step stepQuantity(data::Tdm& dm, double delta)
 {
-    return lineUnit(dm, [&] {
+    // safe to repeat: the change is relative to what is stored when it runs
+    return data::retryOnLockConflict(dm.IBTransaction1, [&] { return lineUnit(dm, [&] {
         ds::Dataset& line = *dm.Q_Stok_Hareket;
         fb::Statement st(dm.IBTransaction1,
                          delta < 0 ? QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR + :D_FARK, TARIH = :D_TARIH "
@@ -110,7 +112,7 @@ Step stepQuantity(data::Tdm& dm, double delta)
         line.refreshCurrent();  // the stored quantity and amounts; the sums follow
         dm.afterLineStored();
         return Step::Done;
-    });
+    }); });
 }
 
 }  // namespace

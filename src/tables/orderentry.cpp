@@ -1,6 +1,7 @@
 #include "orderentry.h"
 
 #include "lineops.h"
+#include "data/retry.h"
 #include "platform/text/turkishcase.h"
 
 #include <QDateTime>
@@ -139,23 +140,28 @@ void onTablesCheck(data::Tdm& dm, data::WorkQueries& work, AddResult& result, St
 
 AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, AddVariant variant)
 {
-    AddResult result;
     if (variant == AddVariant::Search && stokId <= 0) {
+        AddResult result;
         result.outcome = AddResult::Outcome::NoProduct;
         return result;
     }
-    onTablesCheck(dm, work, result, [&](bool opened) {
-        if (!opened && dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) &&
-            raiseCurrentLine(dm))
-            result.outcome = AddResult::Outcome::Raised;
-        else
-            newLine(dm, stokId, result);
+    // a lock met on the table, the check or the counter is waited out a moment, then told
+    return data::retryOnLockConflict(dm.IBTransaction1, [&] {
+        AddResult result;
+        onTablesCheck(dm, work, result, [&](bool opened) {
+            if (!opened && dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") &&
+                dm.Q_Stok_Hareket->locate("STOK_ID", stokId) && raiseCurrentLine(dm))
+                result.outcome = AddResult::Outcome::Raised;
+            else
+                newLine(dm, stokId, result);
+        });
+        return result;
     });
-    return result;
 }
 
 AddResult AddLines(data::Tdm& dm, data::WorkQueries& work, const QList<LineToAdd>& lines)
 {
+    return data::retryOnLockConflict(dm.IBTransaction1, [&] {
     AddResult result;
     onTablesCheck(dm, work, result, [&](bool) {
         for (const LineToAdd& line : lines) {
@@ -171,6 +177,7 @@ AddResult AddLines(data::Tdm& dm, data::WorkQueries& work, const QList<LineToAdd
         }
     });
     return result;
+    });
 }
 
 QString searchCase(data::Tdm& dm, const QString& typed)

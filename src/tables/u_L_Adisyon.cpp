@@ -649,7 +649,13 @@ bool TL_Adisyon::eventFilter(QObject* watched, QEvent* event)
 
 void TL_Adisyon::pr_MasaBUL(int masaId)
 {
-    dm_.Q_Masa->locate("MASA_ID", masaId);  // a table gone elsewhere: the selection stays
+    // Touching the selected table again reads it again (another workstation may have changed
+    // it); another table is located, and a table gone elsewhere leaves the selection as it is.
+    if (dm_.Q_Masa->isActive() && !dm_.Q_Masa->isEmpty() && dm_.Q_Masa->field("MASA_ID").asInteger() == masaId &&
+        !dm_.Q_Masa->isEditing())
+        dm_.Q_Masa->refreshCurrent();
+    else
+        dm_.Q_Masa->locate("MASA_ID", masaId);
 }
 
 void TL_Adisyon::Grubu_Bul(int grubuId)
@@ -677,6 +683,10 @@ bool TL_Adisyon::busy() const
         return true;
     for (const sv::ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.Q_Stok_Hareket, dm_.Q_Adisyon_2, dm_.Q_Stok_Hareket_2})
         if (ds->isEditing())
+            return true;
+    // a cell being typed into: a re-read would take the typing away
+    for (const sv::ui::DataGrid* grid : findChildren<sv::ui::DataGrid*>())
+        if (grid->isEditingCell())
             return true;
     return false;
 }

@@ -458,6 +458,196 @@ private slots:
         QCOMPARE(s->number("SELECT CIKAN FROM T_STOK WHERE STOK_ID = 1"), 3.0);
         QCOMPARE(s->integer("SELECT COUNT(*) FROM T_STOK_MIKTAR WHERE STOK_ID = 1"), 1);
     }
+
+    // Closed means closed for every writer: a line of a paid or a cancelled check is neither
+    // changed in what it bills, nor cancelled, deleted or moved off; no line moves onto it.
+    // The kitchen's marks and the saved check's deletion stamp stay free.
+    void closedCheckLinesRefuseEveryChange_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("change");
+        const QString paid = "UPDATE T_ADISYON SET ACIK_KAPALI = 1, TAHSILAT_ID = 1 WHERE ADISYON_ID = {A}";
+        const QString cancelled = "UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2 WHERE ADISYON_ID = {A}";
+        const QList<QPair<const char*, QString>> changes = {
+            {"cancel", "UPDATE T_STOK_HAREKET SET IPTAL_ID = 2 WHERE ADISYON_ID = {A}"},
+            {"quantity", "UPDATE T_STOK_HAREKET SET MIKTAR = 5 WHERE ADISYON_ID = {A}"},
+            {"discount", "UPDATE T_STOK_HAREKET SET ISKONTO = 100 WHERE ADISYON_ID = {A}"},
+            {"move off", "UPDATE T_STOK_HAREKET SET ADISYON_ID = {B} WHERE ADISYON_ID = {A}"},
+            {"move on", "UPDATE T_STOK_HAREKET SET ADISYON_ID = {A} WHERE ADISYON_ID = {B}"},
+            {"detach", "UPDATE T_STOK_HAREKET SET ADISYON_ID = NULL WHERE ADISYON_ID = {A}"},
+            {"delete", "DELETE FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}"},
+            {"new line", "INSERT INTO T_STOK_HAREKET (ADISYON_ID, STOK_ID, KAYIT_ID) VALUES ({A}, 1, 2)"},
+        };
+        for (const auto& [name, sql] : changes) {
+            QTest::newRow(qPrintable(QStringLiteral("paid, ") + QLatin1String(name))) << paid << sql;
+            QTest::newRow(qPrintable(QStringLiteral("cancelled, ") + QLatin1String(name))) << cancelled << sql;
+        }
+    }
+    void closedCheckLinesRefuseEveryChange()
+    {
+        QFETCH(QString, close);
+        QFETCH(QString, change);
+        openCheck(1);
+        const qint64 a = lastCheck();
+        addLine(a, 1);
+        openCheck(2);
+        const qint64 b = lastCheck();
+        addLine(b, 2);
+        auto fill = [&](QString sql) {
+            return sql.replace("{A}", QString::number(a)).replace("{B}", QString::number(b));
+        };
+        s->exec(fill(close));
+        const QString before = s->value("SELECT LIST(SN || ':' || ADISYON_ID || ':' || MIKTAR || ':' || IPTAL_ID || ':' || "
+                                        "ARA_TUTAR) FROM T_STOK_HAREKET").toString();
+        try {
+            s->exec(fill(change));
+            QFAIL("a closed check's line was changed");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains("E_ADISYON_KAPALI"), qPrintable(e.message()));
+        }
+        QCOMPARE(s->value("SELECT LIST(SN || ':' || ADISYON_ID || ':' || MIKTAR || ':' || IPTAL_ID || ':' || "
+                          "ARA_TUTAR) FROM T_STOK_HAREKET").toString(), before);
+        // what the program does after a close keeps working
+        s->exec(fill("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = MIKTAR WHERE ADISYON_ID = {A}"));
+        s->exec(fill("UPDATE T_ADISYON SET SILME_ID = 2, S_KULLANICI = 'admin' WHERE ADISYON_ID = {A}"));
+        QCOMPARE(s->number(fill("SELECT YAZDIR_KALAN FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}")), 0.0);
+    }
+
+    // Money never lands on a deleted account: the delete is refused while any movement refers
+    // to the account, even one another workstation has not committed yet; and a movement names
+    // an existing account or is refused.
+    void movementsKeepTheirAccounts()
+    {
+        s->exec("INSERT INTO T_KASA (KASA_ADI) VALUES ('BAR')");
+        s->exec("INSERT INTO T_CARI (CARI_ADI) VALUES ('VELİ')");
+        s->tr.commit();
+        s->tr.start();
+        {
+            Session booking(db);  // a close being booked elsewhere, not committed yet
+            booking.exec("INSERT INTO T_KASA_HAREKET (KASA_ADI, GIREN, TURU_ID) VALUES ('BAR', 320, 1)");
+            booking.exec("INSERT INTO T_DEKONT_HAREKET (CARI_ID, GIREN, TURU_ID) VALUES (2, 50, 1)");
+            for (const char* sql : {"DELETE FROM T_KASA WHERE KASA_ADI = 'BAR'", "DELETE FROM T_CARI WHERE CARI_ID = 2"}) {
+                try {
+                    s->exec(QString::fromUtf8(sql));
+                    QFAIL(sql);
+                } catch (const Error&) {
+                }
+            }
+            booking.tr.commit();
+        }
+        QCOMPARE(s->number("SELECT BAKIYE FROM T_KASA WHERE KASA_ADI = 'BAR'"), 320.0);
+        s->exec("UPDATE T_KASA_HAREKET SET SILME_ID = 2");  // a deleted movement keeps it too
+        for (const char* sql : {"DELETE FROM T_KASA WHERE KASA_ADI = 'BAR'", "DELETE FROM T_CARI WHERE CARI_ID = 2"}) {
+            try {
+                s->exec(QString::fromUtf8(sql));
+                QFAIL(sql);
+            } catch (const Error& e) {
+                QVERIFY2(e.hasCode(335544466), qPrintable(e.message()));  // foreign key
+            }
+        }
+        s->exec("DELETE FROM T_KASA WHERE KASA_ID = 1");  // no movement: goes
+        const QList<QPair<const char*, const char*>> orphans = {
+            {"INSERT INTO T_KASA_HAREKET (KASA_ADI, GIREN, TURU_ID) VALUES ('YOK', 5, 1)", "Kasa bulunamadı"},
+            {"INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID) VALUES (5, 1)", "Kasa bulunamadı"},
+            {"UPDATE T_KASA_HAREKET SET KASA_ADI = 'YOK'", "Kasa bulunamadı"},
+            {"INSERT INTO T_BANKA_HAREKET (BANKA_ADI, GIREN, TURU_ID) VALUES ('YOK', 5, 1)", "Banka hesabı bulunamadı"},
+            {"INSERT INTO T_DEKONT_HAREKET (GIREN, TURU_ID) VALUES (5, 1)", "Cari bulunamadı"},
+        };
+        for (const auto& [sql, text] : orphans) {
+            try {
+                s->exec(QString::fromUtf8(sql));
+                QFAIL(sql);
+            } catch (const Error& e) {
+                QVERIFY2(e.message().contains(QString::fromUtf8(text)), qPrintable(e.message()));
+            }
+        }
+    }
+
+    // Two administrators creating the same user name at once: the second is refused.
+    void userNamesAreUnique()
+    {
+        s->exec("INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('ayse')");
+        Session other(db);
+        try {
+            other.exec("INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('ayse')");
+            QFAIL("a second user of the same name");
+        } catch (const Error&) {
+        }
+        s->tr.commit();
+        other.tr.rollback();
+        other.tr.start();
+        try {
+            other.exec("INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('ayse')");
+            QFAIL("a second user of the same name");
+        } catch (const Error& e) {
+            QVERIFY2(e.hasCode(335544665), qPrintable(e.message()));  // unique key
+        }
+    }
+
+    // A move, a merge or a cancel changes no line; the others' part of the counter moves anyway.
+    void checkAndTableChangesReachTheOthersCounter()
+    {
+        openCheck(1);
+        addLine(lastCheck(), 1);
+        s->tr.commit();
+        s->tr.start();
+        Session other(db);
+        const qint64 before = other.integer("SELECT DIGER FROM STOK_HAREKET_COUNT");
+        s->exec("UPDATE T_ADISYON SET MASA_ID = 2");
+        s->tr.commit();
+        s->tr.start();
+        other.tr.commit();
+        other.tr.start();
+        const qint64 moved = other.integer("SELECT DIGER FROM STOK_HAREKET_COUNT");
+        QVERIFY(moved != before);
+        s->exec("UPDATE T_MASA SET TUTAR = 0 WHERE MASA_ID = 2");
+        s->tr.commit();
+        other.tr.commit();
+        other.tr.start();
+        QVERIFY(other.integer("SELECT DIGER FROM STOK_HAREKET_COUNT") != moved);
+        // and the line counter still equals the lines' stamps
+        s->tr.start();
+        QCOMPARE(counter(), lineSum());
+    }
+
+    // Whole kuruş: a line's amount and discount are rounded half away from zero on their
+    // decimal value, and the subtotal is their difference.
+    void lineAmountsAreWholeKurus_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("amounts");  // TUTAR / ISKONTO_TUTAR / ARA_TUTAR
+        QTest::newRow("10 % off 12,35") << 12.35 << 1.0 << 10.0 << "12.35/1.24/11.11";
+        QTest::newRow("12,5 % off 75") << 75.0 << 1.0 << 12.5 << "75.00/9.38/65.62";
+        QTest::newRow("1,235 a unit") << 1.235 << 1.0 << 0.0 << "1.24/0.00/1.24";
+        QTest::newRow("half of 2,25") << 2.25 << 0.5 << 0.0 << "1.13/0.00/1.13";
+        QTest::newRow("a third off") << 100.0 << 1.0 << 33.333 << "100.00/33.33/66.67";
+    }
+    void lineAmountsAreWholeKurus()
+    {
+        QFETCH(double, price);
+        QFETCH(double, quantity);
+        QFETCH(double, discount);
+        QFETCH(QString, amounts);
+        openCheck(1);
+        Statement ins(s->tr, "INSERT INTO T_STOK_HAREKET (ADISYON_ID, STOK_ID, KAYIT_ID, SATIS_FIYATI, MIKTAR, ISKONTO) "
+                             "VALUES (:A, 1, 2, :F, :M, :I)");
+        ins.setParameter("A", lastCheck());
+        ins.setParameter("F", price);
+        ins.setParameter("M", quantity);
+        ins.setParameter("I", discount);
+        ins.execute();
+        Statement q(s->tr, "SELECT TUTAR, ISKONTO_TUTAR, ARA_TUTAR FROM T_STOK_HAREKET");
+        q.open();
+        QVERIFY(q.fetch());
+        const QString got = QStringLiteral("%1/%2/%3").arg(q.value(0).toDouble(), 0, 'f', 2)
+                                .arg(q.value(1).toDouble(), 0, 'f', 2).arg(q.value(2).toDouble(), 0, 'f', 2);
+        QCOMPARE(got, amounts);
+        // stored exactly as the kuruş they print as
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(q.value(c).toDouble(), QString::number(q.value(c).toDouble(), 'f', 2).toDouble());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -1,14 +1,25 @@
 // Several workstations on one table, without windows: what one stores while another holds or
 // reads the same rows. Each workstation has its own data module and connection.
+#include "accounts/ledger.h"
 #include "data/databases.h"
+#include "data/retry.h"
 #include "data/u_Degiskenler.h"
+#include "platform/report/printing.h"
 #include "platform/text/workstation.h"
 #include "settlement/checkclose.h"
+#include "stock/documents.h"
+#include "tables/kitchen.h"
 #include "tables/lineops.h"
+#include "tables/moveunits.h"
 #include "tables/orderentry.h"
+#include "tables/subcheck.h"
+#include "tables/tablemoves.h"
 #include "workstation.h"
 
+#include <QDir>
 #include <QtTest>
+
+#include <thread>
 
 using namespace sv;
 
@@ -22,7 +33,13 @@ struct Terminal {
     explicit Terminal(const QString& db = QString()) : w(db)
     {
         w.setAyar("KULLANICI_ADI", "admin");
+        w.setAyar("NAKIT_FIS_FT", "False");
+        w.setAyar("YAZICI_2", "MUTFAK");
         w.setDokunmatik("MASA_ZAMANLAYICI", "False");
+        QDir().mkpath(w.folder() + "/rapor");
+        QFile::copy(QStringLiteral(SV_TEMPLATES "/mutfakfisi.xml"), w.folder() + "/rapor/mutfakfisi.xml");
+        w.dm().Q_Kullanici->open();
+        w.dm().Q_Kullanici->locate("KULLANICI_ID", 1);
         vars.SatisTablolariAc();
     }
     data::Tdm& dm() { return w.dm(); }
@@ -192,6 +209,263 @@ private slots:
         QCOMPARE(a.scalar(miktar).toDouble(), 2.0);
     }
 
+    // The kitchen never cooks a cancelled check: a claim after a cancel elsewhere is refused
+    // with "Adisyon Kapalı" and marks nothing; a paid check's units still go.
+    void kitchenClaimsNoCancelledCheck()
+    {
+        report::CapturePrintSink sink({"MUTFAK"});
+        report::setDefaultPrintSink(&sink);
+        Terminal waiter;
+        Terminal cashier(waiter.w.mainDb());
+        waiter.add(9, 2);
+        waiter.add(9, 3);
+        const int check = waiter.dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        cashier.select(9);
+        QCOMPARE(tables::cancelCheck(cashier.dm()), tables::CheckCancel::Cancelled);
+        try {
+            tables::printKitchenTicket(waiter.dm());
+            QFAIL("a cancelled check was sent to the kitchen");
+        } catch (const data::Refused& e) {
+            QCOMPARE(e.message(), data::checkClosedText());
+        }
+        QVERIFY(sink.jobs.empty());
+        const QString claimed = QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
+                                               "AND YAZDIR_CIKAN IS NOT NULL").arg(check);
+        QCOMPARE(waiter.scalar(claimed).toInt(), 0);
+        QVERIFY(waiter.dm().Q_Adisyon->isEmpty());  // the waiter sees the table as it is now
+
+        // paid before the ticket: the kitchen still gets it
+        waiter.add(10, 2);
+        const int paid = waiter.dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        cashier.select(10);
+        QCOMPARE(settlement::closeCheckInCash(cashier.dm(), cashier.work, 1).outcome,
+                 settlement::CashCloseResult::Outcome::Closed);
+        QCOMPARE(tables::printKitchenTicket(waiter.dm()), 1);
+        QCOMPARE(waiter.scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
+                                              "AND YAZDIR_KALAN = 0").arg(paid)).toInt(), 1);
+        report::setDefaultPrintSink(nullptr);
+    }
+
+    // Units set apart on a sub-check and paid before the kitchen ticket keep their "to send":
+    // the table's next ticket sends them with the rest, each unit exactly once.
+    void subCheckUnitsReachTheKitchenOnce()
+    {
+        report::CapturePrintSink sink({"MUTFAK"});
+        report::setDefaultPrintSink(&sink);
+        Terminal t;
+        Terminal other(t.w.mainDb());
+        t.add(11, 2);
+        const int main = t.dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        tables::setQuantity(t.dm(), 3);
+        {
+            tables::SubCheck sub(t.dm());
+            QVERIFY2(sub.isOpen(), qPrintable(sub.preparationError()));
+            tables::MoveUnitsGrids units(t.dm());
+            QCOMPARE(units.takeUnit(), tables::MoveUnitsGrids::Step::Moved);
+            QCOMPARE(units.takeUnit(), tables::MoveUnitsGrids::Step::Moved);
+            settlement::openRegisterList(t.work);
+            QCOMPARE(settlement::paySubCheck(t.dm(), t.work, sub, settlement::Payment::inCash(1)).outcome,
+                     settlement::CashCloseResult::Outcome::Closed);
+        }
+        // another workstation sends the table's ticket: all three units, once
+        other.select(11);
+        QCOMPARE(tables::printKitchenTicket(other.dm()), 2);
+        QCOMPARE(sink.jobs.size(), size_t(1));
+        const QString sent = QStringLiteral(
+            "SELECT SUM(H.YAZDIR_CIKAN) FROM T_STOK_HAREKET H JOIN T_ADISYON A ON A.ADISYON_ID = H.ADISYON_ID "
+            "WHERE A.MASA_ID = 11 AND H.IPTAL_ID = 1");
+        QCOMPARE(t.scalar(sent).toDouble(), 3.0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(YAZDIR_KALAN) FROM T_STOK_HAREKET H JOIN T_ADISYON A "
+                                         "ON A.ADISYON_ID = H.ADISYON_ID WHERE A.MASA_ID = 11")).toDouble(), 0.0);
+        QVERIFY2(sink.jobs[0].text.contains("3 adet"), qPrintable(sink.jobs[0].text));
+        // nothing more to send, from either workstation
+        QCOMPARE(tables::printKitchenTicket(t.dm()), 0);
+        QCOMPARE(t.scalar(sent).toDouble(), 3.0);
+        Q_UNUSED(main);
+        report::setDefaultPrintSink(nullptr);
+    }
+
+    // A move changes no line; the other workstation's change check still sees it.
+    void aMoveReachesTheOtherPanel()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        a.add(12, 2);
+        b.select(12);
+        b.vars.HareketKontrol();
+        QVERIFY(!b.vars.HareketKontrol());  // nothing new
+        QCOMPARE(tables::moveCheck(a.dm(), a.work, 13).outcome, tables::TableMoveResult::Outcome::Done);
+        QVERIFY(b.vars.HareketKontrol());
+        QVERIFY(b.dm().Q_Adisyon->isEmpty());  // table 12 is free on b's screen too
+        QVERIFY(b.dm().Q_Masa->locate("MASA_ID", 13));
+        QVERIFY(!b.dm().Q_Adisyon->isEmpty());
+    }
+
+    // A lock another workstation holds for a moment is waited out: the add succeeds once the
+    // holder commits within the retry window; a lock held longer is told in Turkish.
+    void momentaryLockIsWaitedOut()
+    {
+        Terminal a;
+        a.add(14, 2);
+        const qint64 retriesBefore = data::lockRetries();
+        {
+            Holder holder(a.w.mainDb());
+            holder.tr.execute("UPDATE T_MASA SET KULLANIM_ID = KULLANIM_ID WHERE MASA_ID = 14");
+            std::thread release([&holder] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                holder.tr.commit();
+            });
+            const auto r = a.add(14, 3);
+            release.join();
+            QCOMPARE(r.outcome, tables::AddResult::Outcome::Added);
+        }
+        QVERIFY(data::lockRetries() > retriesBefore);
+        QCOMPARE(a.scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1")
+                              .arg(a.dm().Q_Adisyon->field("ADISYON_ID").asInteger())).toInt(), 2);
+
+        Holder holder(a.w.mainDb());
+        holder.tr.execute("UPDATE T_MASA SET KULLANIM_ID = KULLANIM_ID WHERE MASA_ID = 14");
+        try {
+            tables::addOne(a.dm());
+            QFAIL("+1 went through a lock held throughout");
+        } catch (const fb::Error& e) {
+            QVERIFY(e.isLockConflict());
+            QCOMPARE(e.message(), data::lockConflictText());
+        }
+    }
+
+    // A register deleted while a close books to it elsewhere: the delete is refused, the money
+    // stays on the register.
+    void registerNotDeletedUnderABooking()
+    {
+        Terminal cashier;
+        Terminal office(cashier.w.mainDb());
+        test::execCommitted(cashier.w.mainDb(), "INSERT INTO T_KASA (KASA_ADI) VALUES ('BAR KASA')");
+        const int bar = cashier.scalar("SELECT KASA_ID FROM T_KASA WHERE KASA_ADI = 'BAR KASA'").toInt();
+        cashier.add(15, 2);
+        const double due = cashier.dm().qry_Sum->field("T_ARA_TUTAR").asFloat();
+        {
+            // the close's unit is open on the cashier's workstation while the office deletes
+            data::UnitOfWork unit(cashier.dm().IBTransaction1);
+            QCOMPARE(settlement::closeCheckInCash(cashier.dm(), cashier.work, bar).outcome,
+                     settlement::CashCloseResult::Outcome::Closed);
+            const accounts::Ledger ledger = accounts::cashLedger(office.dm());
+            ledger.accounts->close();
+            ledger.accounts->open();
+            QVERIFY(ledger.accounts->locate("KASA_ID", bar));
+            QVERIFY(!accounts::accountHasMovements(office.dm(), ledger));  // nothing committed yet
+            QVERIFY(!accounts::deleteAccount(office.dm(), ledger));
+            unit.commit();
+        }
+        QCOMPARE(cashier.scalar(QStringLiteral("SELECT BAKIYE FROM T_KASA WHERE KASA_ID = %1").arg(bar)).toDouble(), due);
+        const accounts::Ledger ledger = accounts::cashLedger(office.dm());
+        QVERIFY(ledger.accounts->locate("KASA_ID", bar));
+        QVERIFY(accounts::accountHasMovements(office.dm(), ledger));
+        QVERIFY(!accounts::deleteAccount(office.dm(), ledger));
+    }
+
+    // A money movement edited on one workstation after another deleted or changed it: the edit
+    // is not written, the card's list is re-read and the user told.
+    void movementEditedAfterItChangedElsewhere()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        test::execCommitted(a.w.mainDb(), "INSERT INTO T_KASA_HAREKET (KASA_ID, GIREN, TURU_ID, TARIH) "
+                                          "VALUES (1, 500, 1, CURRENT_TIMESTAMP)");
+        auto open = [](Terminal& t) {
+            const accounts::Ledger l = accounts::cashLedger(t.dm());
+            l.accounts->close();
+            l.accounts->open();
+            l.accounts->locate("KASA_ID", 1);
+            return l;
+        };
+        const accounts::Ledger la = open(a);
+        const accounts::Ledger lb = open(b);
+        QVERIFY(!la.movements->isEmpty() && !lb.movements->isEmpty());
+        const QString row = "SELECT SILME_ID || ':' || CAST(GIREN AS INTEGER) || ':' || COALESCE(S_KULLANICI, '-') "
+                            "FROM T_KASA_HAREKET";
+        // b changes the amount; a's edit from the older screen is refused
+        lb.movements->edit();
+        lb.movements->field("GIREN").setValue(450.0);
+        accounts::saveMovement(b.dm(), lb);
+        la.movements->edit();
+        la.movements->field("GIREN").setValue(400.0);
+        try {
+            accounts::saveMovement(a.dm(), la);
+            QFAIL("an edit overwrote another workstation's change");
+        } catch (const data::Refused& e) {
+            QCOMPARE(e.message(), accounts::movementChangedText());
+        }
+        QCOMPARE(a.scalar(row).toString(), QString("1:450:-"));
+        QCOMPARE(la.movements->field("GIREN").asFloat(), 450.0);  // re-read
+        // b deletes it (stamped); a's edit of the re-read row is refused again, nothing revives it
+        accounts::deleteMovement(b.dm(), lb);
+        la.movements->edit();
+        la.movements->field("GIREN").setValue(400.0);
+        QVERIFY_THROWS_EXCEPTION(data::Refused, accounts::saveMovement(a.dm(), la));
+        QCOMPARE(a.scalar(row).toString(), QString("2:450:admin"));
+        QVERIFY(la.movements->isEmpty());
+    }
+
+    // A stock document deleted elsewhere takes no more lines, its refused deletion leaves nothing
+    // pending, sales go on, and the program's end brings nothing unsaved into stock.
+    void documentDeletedElsewhereLeavesNothing()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        const QString db = a.w.mainDb();
+        test::execCommitted(db, "UPDATE T_STOK SET STOK_TIPI = 'STOK' WHERE STOK_ADI = 'KOLA'");
+        const int kola = a.scalar("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'KOLA'").toInt();
+        const QString stock = QStringLiteral("SELECT ENVANTER FROM T_STOK WHERE STOK_ID = %1").arg(kola);
+        const double before = a.scalar(stock).toDouble();
+        auto receiveOne = [&] {
+            stock::startDocument(a.dm(), stock::DocumentKind::Purchase);
+            stock::addProductLine(a.dm(), kola);  // the line, its quantity empty
+            stock::addProductLine(a.dm(), kola);  // one
+            stock::saveDocument(a.dm());
+        };
+        receiveOne();
+        QCOMPARE(a.scalar(stock).toDouble(), before + 1);
+        // b deletes the saved receipt while a still has it open
+        stock::openDocumentList(b.dm(), stock::kReceipt);
+        QVERIFY(!b.dm().Q_Fatura->isEmpty());
+        QVERIFY(stock::deleteDocument(b.dm(), true));
+        QCOMPARE(a.scalar(stock).toDouble(), before);
+        try {
+            stock::addProductLine(a.dm(), kola);
+            QFAIL("a line went onto a deleted document");
+        } catch (const data::Refused& e) {
+            QCOMPARE(e.message(), stock::kDocumentGone);
+        }
+        QVERIFY(!stock::deleteDocument(a.dm(), true));
+        QCOMPARE(a.dm().flags.FaturaModu, 0);
+        // the workstation sells on, the product too
+        QCOMPARE(a.add(16, 2).outcome, tables::AddResult::Outcome::Added);
+        QCOMPARE(a.add(16, kola).outcome, tables::AddResult::Outcome::Added);
+        QCOMPARE(a.scalar(stock).toDouble(), before - 1);
+        QCOMPARE(a.scalar("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE FATURA_ID IS NOT NULL AND SILME_ID = 1").toInt(), 0);
+
+        // a document being edited holds its row: another workstation cannot delete it under it
+        receiveOne();
+        stock::addProductLine(a.dm(), kola);  // a second unit, not saved
+        stock::openDocumentList(b.dm(), stock::kReceipt);
+        QVERIFY(!b.dm().Q_Fatura->isEmpty());
+        bool deleted = true;
+        try {
+            deleted = stock::deleteDocument(b.dm(), true);
+        } catch (const fb::Error& e) {
+            QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
+            deleted = false;
+        }
+        QVERIFY(!deleted);
+        const auto again = a.add(16, kola).outcome;  // sales are never held up by a document
+        QVERIFY(again == tables::AddResult::Outcome::Added || again == tables::AddResult::Outcome::Raised);
+        QCOMPARE(a.scalar(stock).toDouble(), before - 1);  // received one, sold two
+        // the program ends with the second unit not saved: it never reaches stock
+        a.dm().disconnectMain();
+        QCOMPARE(b.scalar(stock).toDouble(), before - 1);
+    }
+
     // A workstation logs in while another holds rows the login's housekeeping would fold.
     void loginNeverWaits()
     {
@@ -308,5 +582,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedTable)
+QTEST_MAIN(TestSharedTable)
 #include "tst_shared_table.moc"

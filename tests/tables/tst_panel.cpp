@@ -9,6 +9,7 @@
 #include "workstation.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QtTest>
 
 using namespace sv;
@@ -167,6 +168,38 @@ private slots:
             QCOMPARE(dm().qry_Sum->field("T_MIKTAR").asFloat(), 3.0);
             panel.reset();
         }
+    }
+
+    // Touching the selected table again reads it again (another workstation added to it); a
+    // cell being typed into keeps the panel busy, so a change notice waits for the edit to end.
+    void selectedTableIsReadAgainAndAnOpenCellEditorIsBusy()
+    {
+        buildPanel();
+        click("b_9");
+        QVERIFY(dm().Q_Adisyon->isEmpty());
+        {
+            test::Workstation other(w->mainDb());
+            other->IBTransaction1.execute("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (9, 1)");
+            other->IBTransaction1.execute("INSERT INTO T_STOK_HAREKET (ADISYON_ID, STOK_ID, KAYIT_ID) "
+                                          "SELECT ADISYON_ID, 2, 2 FROM T_ADISYON WHERE MASA_ID = 9");
+            other->commitMain();
+        }
+        click("b_9");
+        QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
+        QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
+
+        QVERIFY(!panel->busy());
+        QTableView* view = panel->cxGrid1->view();
+        const QModelIndex note = view->model()->index(0, dm().Q_Stok_Hareket->fieldIndex("MUTFAK_ACIKLAMA"));
+        view->setCurrentIndex(note);
+        view->edit(note);
+        QVERIFY(panel->cxGrid1->isEditingCell());
+        QVERIFY(panel->busy());
+        QWidget* editor = view->indexWidget(note) ? view->indexWidget(note) : QApplication::focusWidget();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!panel->cxGrid1->isEditingCell());
+        QVERIFY(!panel->busy());
     }
 
     void twoOpenChecksRefuseTheAdd()

@@ -140,6 +140,8 @@ CREATE INDEX IX_STOK_HAREKET_ADISYON ON T_STOK_HAREKET (ADISYON_ID);
 CREATE INDEX IX_STOK_HAREKET_STOK ON T_STOK_HAREKET (STOK_ID);
 CREATE INDEX IX_STOK_HAREKET_FATURA ON T_STOK_HAREKET (FATURA_ID);
 CREATE INDEX IX_STOK_HAREKET_TARIH ON T_STOK_HAREKET (TARIH);
+/* a line set apart on a sub-check or split off names the line it came from */
+CREATE INDEX IX_STOK_HAREKET_SN_TUT ON T_STOK_HAREKET (SN_TUT);
 
 CREATE TABLE T_FATURA (
   FATURA_ID   INTEGER NOT NULL,
@@ -232,10 +234,13 @@ CREATE TABLE T_NUMARATOR (
   N_DEKONT    INTEGER
 );
 
-/* Change counter of check lines: partial sums of HABERLESME_ID, one row per connection. */
+/* Change counter of the sales side, one row per connection: TT the partial sum of the check
+   lines' HABERLESME_ID, MT the number of changes of checks and tables (a move, a merge, a
+   cancel changes no line). */
 CREATE TABLE T_HABERLESME_SAYAC (
   ATT_ID BIGINT NOT NULL,
   TT     BIGINT DEFAULT 0 NOT NULL,
+  MT     BIGINT DEFAULT 0 NOT NULL,
   CONSTRAINT PK_T_HABERLESME_SAYAC PRIMARY KEY (ATT_ID)
 );
 
@@ -399,6 +404,14 @@ CREATE TABLE T_GELIR_GIDER (
   CONSTRAINT PK_T_GELIR_GIDER PRIMARY KEY (SN)
 );
 
+/* Money never lands on a deleted account: an account, bank account or customer with a
+   movement (live or deleted, committed or not) cannot be deleted, whoever deletes it. */
+ALTER TABLE T_KASA_HAREKET ADD CONSTRAINT FK_KASA_HAREKET_KASA FOREIGN KEY (KASA_ID) REFERENCES T_KASA (KASA_ID);
+ALTER TABLE T_BANKA_HAREKET ADD CONSTRAINT FK_BANKA_HAREKET_BANKA FOREIGN KEY (BANKA_ID) REFERENCES T_BANKA (BANKA_ID);
+ALTER TABLE T_DEKONT_HAREKET ADD CONSTRAINT FK_DEKONT_HAREKET_CARI FOREIGN KEY (CARI_ID) REFERENCES T_CARI (CARI_ID);
+ALTER TABLE T_KASA_HAREKET ADD CONSTRAINT FK_KASA_HAREKET_CARI FOREIGN KEY (CARI_ID) REFERENCES T_CARI (CARI_ID);
+ALTER TABLE T_BANKA_HAREKET ADD CONSTRAINT FK_BANKA_HAREKET_CARI FOREIGN KEY (CARI_ID) REFERENCES T_CARI (CARI_ID);
+
 /* The business's money movements: every undeleted cash and bank movement. TURU names the
    kind of movement, KAYNAK where the money is. */
 CREATE VIEW T_GELIRGIDER (TARIH, GIREN, CIKAN, TURU, ISLEM_TIPI, KAYNAK, TURU_ID) AS
@@ -428,7 +441,9 @@ CREATE TABLE T_KULLANICI (
   KULLANICI_ADI VARCHAR(20),
   /* a salted password hash */
   SIFRE         VARCHAR(255),
-  CONSTRAINT PK_T_KULLANICI PRIMARY KEY (KULLANICI_ID)
+  CONSTRAINT PK_T_KULLANICI PRIMARY KEY (KULLANICI_ID),
+  /* one user per name, whoever creates it */
+  CONSTRAINT UQ_T_KULLANICI_ADI UNIQUE (KULLANICI_ADI)
 );
 
 CREATE TABLE T_KULLANICI_HAREKET (
@@ -455,16 +470,19 @@ CREATE INDEX IX_KULLANICI_HAREKET_KULLANICI ON T_KULLANICI_HAREKET (KULLANICI_ID
 
 /* ---------------------------------------------------------------- exceptions */
 CREATE EXCEPTION E_ADISYON_KAPALI 'Adisyon Kapalı';
+CREATE EXCEPTION E_KASA_YOK 'Kasa bulunamadı! Hareket kaydedilmedi.';
+CREATE EXCEPTION E_BANKA_YOK 'Banka hesabı bulunamadı! Hareket kaydedilmedi.';
+CREATE EXCEPTION E_CARI_YOK 'Cari bulunamadı! Hareket kaydedilmedi.';
 
 /* ---------------------------------------------------------------- views */
 /* The change counter: TT equals SUM(HABERLESME_ID) over T_STOK_HAREKET (NULL when it has no
    rows) without reading the line table. DIGER is the part other connections contributed, so
    a workstation can tell others' changes from its own without missing one that was committed
-   just before its own post. */
+   just before its own post; it counts the changes of checks and tables too. */
 CREATE VIEW STOK_HAREKET_COUNT (TT, DIGER) AS
   SELECT CAST(CASE WHEN EXISTS (SELECT 1 FROM T_STOK_HAREKET)
                    THEN (SELECT SUM(S.TT) FROM T_HABERLESME_SAYAC S) END AS BIGINT),
-         CAST((SELECT COALESCE(SUM(S.TT), 0) FROM T_HABERLESME_SAYAC S
+         CAST((SELECT COALESCE(SUM(S.TT + S.MT), 0) FROM T_HABERLESME_SAYAC S
                WHERE S.ATT_ID <> CURRENT_CONNECTION) AS BIGINT)
     FROM RDB$DATABASE;
 
@@ -600,6 +618,7 @@ END^
 CREATE PROCEDURE P_SAYAC_TOPLA AS
 DECLARE VARIABLE ATT BIGINT;
 DECLARE VARIABLE TT BIGINT;
+DECLARE VARIABLE MT BIGINT;
 DECLARE VARIABLE STOK INTEGER;
 DECLARE VARIABLE GIREN DOUBLE PRECISION;
 DECLARE VARIABLE CIKAN DOUBLE PRECISION;
@@ -613,11 +632,11 @@ BEGIN
       INTO :ATT DO
   BEGIN
     TT = NULL;
-    DELETE FROM T_HABERLESME_SAYAC WHERE ATT_ID = :ATT RETURNING TT INTO :TT;
+    DELETE FROM T_HABERLESME_SAYAC WHERE ATT_ID = :ATT RETURNING TT, MT INTO :TT, :MT;
     IF (TT IS NOT NULL) THEN
     BEGIN
-      UPDATE T_HABERLESME_SAYAC SET TT = TT + :TT WHERE ATT_ID = 0;
-      IF (ROW_COUNT = 0) THEN INSERT INTO T_HABERLESME_SAYAC (ATT_ID, TT) VALUES (0, :TT);
+      UPDATE T_HABERLESME_SAYAC SET TT = TT + :TT, MT = MT + :MT WHERE ATT_ID = 0;
+      IF (ROW_COUNT = 0) THEN INSERT INTO T_HABERLESME_SAYAC (ATT_ID, TT, MT) VALUES (0, :TT, :MT);
     END
     WHEN ANY DO
     BEGIN
@@ -647,13 +666,25 @@ CREATE TRIGGER T_STOK_HAREKET_BIU FOR T_STOK_HAREKET ACTIVE BEFORE INSERT OR UPD
 DECLARE VARIABLE FIYAT DOUBLE PRECISION;
 DECLARE VARIABLE MIKTAR DOUBLE PRECISION;
 BEGIN
-  /* A sale line goes only onto an open, valid check, and a line of a closed or cancelled
-     check keeps its quantity, price and discount. The check's row stays locked by this
-     transaction: a close running at the same moment elsewhere is refused until this line is
-     committed or undone, and then books it (or refuses it) together with the others. */
+  /* Closed means closed for every writer. A sale line goes only onto an open, valid check, and a
+     line of a closed or cancelled check is never changed in what it bills (quantity, price,
+     discount, product), cancelled, deleted or moved off it. Both the check the line leaves and
+     the one it joins stay locked by this transaction: a close running at the same moment
+     elsewhere is refused until this change is committed or undone, and then books it (or
+     refuses it) together with the others. The kitchen's marks, the closing of a check's lines
+     and a paid check's deletion stamp are not billing and stay free. */
+  IF (UPDATING AND OLD.ADISYON_ID IS NOT NULL AND OLD.FATURA_ID IS NULL AND
+      (NEW.ADISYON_ID IS DISTINCT FROM OLD.ADISYON_ID OR NEW.MIKTAR IS DISTINCT FROM OLD.MIKTAR OR
+       NEW.SATIS_FIYATI IS DISTINCT FROM OLD.SATIS_FIYATI OR NEW.ISKONTO IS DISTINCT FROM OLD.ISKONTO OR
+       NEW.IPTAL_ID IS DISTINCT FROM OLD.IPTAL_ID OR NEW.SILME_ID IS DISTINCT FROM OLD.SILME_ID OR
+       NEW.STOK_ID IS DISTINCT FROM OLD.STOK_ID)) THEN
+  BEGIN
+    UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI
+     WHERE ADISYON_ID = OLD.ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1;
+    IF (ROW_COUNT = 0) THEN EXCEPTION E_ADISYON_KAPALI;
+  END
   IF (NEW.ADISYON_ID IS NOT NULL AND NEW.FATURA_ID IS NULL AND
-      (INSERTING OR NEW.ADISYON_ID IS DISTINCT FROM OLD.ADISYON_ID OR NEW.MIKTAR IS DISTINCT FROM OLD.MIKTAR OR
-       NEW.SATIS_FIYATI IS DISTINCT FROM OLD.SATIS_FIYATI OR NEW.ISKONTO IS DISTINCT FROM OLD.ISKONTO)) THEN
+      (INSERTING OR NEW.ADISYON_ID IS DISTINCT FROM OLD.ADISYON_ID)) THEN
   BEGIN
     UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI
      WHERE ADISYON_ID = NEW.ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1;
@@ -688,15 +719,32 @@ BEGIN
   /* amounts: sale lines and issues count MIKTAR, receipt lines the quantity received */
   MIKTAR = NEW.MIKTAR;
   IF (NEW.FATURA_ID IS NOT NULL AND NEW.KAYIT_ID = 1) THEN MIKTAR = NEW.MIKTAR_2;
-  NEW.TUTAR = COALESCE(MIKTAR, 0) * COALESCE(NEW.SATIS_FIYATI, 0);
-  NEW.ISKONTO_TUTAR = NEW.TUTAR * COALESCE(NEW.ISKONTO, 0) / 100;
-  NEW.ARA_TUTAR = NEW.TUTAR - NEW.ISKONTO_TUTAR;
+  /* Whole kuruş: the amount and its discount are rounded half away from zero on their decimal
+     value (a product's 1,235 is 1,24, whatever its binary double is), and the subtotal is their
+     exact difference, so what the receipt prints, the check stores and the close books agree. */
+  NEW.TUTAR = CAST(ROUND(CAST(COALESCE(MIKTAR, 0) * COALESCE(NEW.SATIS_FIYATI, 0) AS NUMERIC(18, 6)), 2)
+                   AS DOUBLE PRECISION);
+  NEW.ISKONTO_TUTAR = CAST(ROUND(CAST(NEW.TUTAR * COALESCE(NEW.ISKONTO, 0) / 100 AS NUMERIC(18, 6)), 2)
+                           AS DOUBLE PRECISION);
+  NEW.ARA_TUTAR = CAST(CAST(NEW.TUTAR AS NUMERIC(18, 2)) - CAST(NEW.ISKONTO_TUTAR AS NUMERIC(18, 2))
+                       AS DOUBLE PRECISION);
   NEW.YAZDIR_KALAN = COALESCE(NEW.MIKTAR, 0) - COALESCE(NEW.YAZDIR_CIKAN, 0);
   /* change stamp: every insert and update moves the change counter. The column holds 32 bits,
      so the stamp wraps within 1 .. 2^31-1 and never repeats the row's previous one. */
   NEW.HABERLESME_ID = MOD(NEXT VALUE FOR G_HABERLESME, 2147483646) + 1;
   IF (UPDATING AND NEW.HABERLESME_ID = OLD.HABERLESME_ID) THEN
     NEW.HABERLESME_ID = MOD(NEW.HABERLESME_ID, 2147483646) + 1;
+END^
+
+/* A line of a closed or cancelled check is never deleted: the paid check keeps what it billed. */
+CREATE TRIGGER T_STOK_HAREKET_BD FOR T_STOK_HAREKET ACTIVE BEFORE DELETE POSITION 0 AS
+BEGIN
+  IF (OLD.ADISYON_ID IS NOT NULL AND OLD.FATURA_ID IS NULL) THEN
+  BEGIN
+    UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI
+     WHERE ADISYON_ID = OLD.ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1;
+    IF (ROW_COUNT = 0) THEN EXCEPTION E_ADISYON_KAPALI;
+  END
 END^
 
 CREATE TRIGGER T_STOK_HAREKET_AIUD FOR T_STOK_HAREKET ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS
@@ -760,13 +808,24 @@ BEGIN
   POST_EVENT 'SV_SATIS';
 END^
 
+/* A change of a check or a table moves this connection's part of the change counter too, so
+   the timed check finds a move, a merge or a cancel that changed no line. */
+CREATE PROCEDURE P_SAYAC_DEGISTI AS
+BEGIN
+  UPDATE T_HABERLESME_SAYAC SET MT = MT + 1 WHERE ATT_ID = CURRENT_CONNECTION;
+  IF (ROW_COUNT = 0) THEN
+    INSERT INTO T_HABERLESME_SAYAC (ATT_ID, TT, MT) VALUES (CURRENT_CONNECTION, 0, 1);
+END^
+
 CREATE TRIGGER T_ADISYON_EVENT FOR T_ADISYON ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
 BEGIN
+  EXECUTE PROCEDURE P_SAYAC_DEGISTI;
   POST_EVENT 'SV_SATIS';
 END^
 
 CREATE TRIGGER T_MASA_EVENT FOR T_MASA ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
 BEGIN
+  EXECUTE PROCEDURE P_SAYAC_DEGISTI;
   POST_EVENT 'SV_SATIS';
 END^
 
@@ -785,6 +844,8 @@ BEGIN
   IF (NEW.KASA_ADI IS NOT NULL AND ((INSERTING AND NEW.KASA_ID IS NULL) OR
                                     (UPDATING AND NEW.KASA_ADI IS DISTINCT FROM OLD.KASA_ADI))) THEN
     NEW.KASA_ID = (SELECT FIRST 1 K.KASA_ID FROM T_KASA K WHERE K.KASA_ADI = NEW.KASA_ADI ORDER BY K.KASA_ID);
+  /* a movement always has its register: a name that matches none is refused, not stored on none */
+  IF (NEW.KASA_ID IS NULL) THEN EXCEPTION E_KASA_YOK;
 END^
 
 CREATE TRIGGER T_BANKA_BIU FOR T_BANKA ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
@@ -805,6 +866,7 @@ BEGIN
   IF (NEW.BANKA_ADI IS NOT NULL AND ((INSERTING AND NEW.BANKA_ID IS NULL) OR
                                      (UPDATING AND NEW.BANKA_ADI IS DISTINCT FROM OLD.BANKA_ADI))) THEN
     NEW.BANKA_ID = (SELECT FIRST 1 B.BANKA_ID FROM T_BANKA B WHERE B.BANKA_ADI = NEW.BANKA_ADI ORDER BY B.BANKA_ID);
+  IF (NEW.BANKA_ID IS NULL) THEN EXCEPTION E_BANKA_YOK;
 END^
 
 CREATE TRIGGER T_DEKONT_HAREKET_BI FOR T_DEKONT_HAREKET ACTIVE BEFORE INSERT POSITION 0 AS
@@ -813,6 +875,8 @@ BEGIN
   NEW.SILME_ID = COALESCE(NEW.SILME_ID, 1);
   NEW.MODUL_ID = 1;
   NEW.ISLEM_ID = NEXT VALUE FOR G_ISLEM_ID;
+  /* a voucher is a customer's */
+  IF (NEW.CARI_ID IS NULL) THEN EXCEPTION E_CARI_YOK;
 END^
 
 SET TERM ; ^

@@ -85,6 +85,7 @@ struct Dataset::Impl {
     QString generator;
     KeyGeneration keyGeneration = KeyGeneration::None;
     QSet<QString> excluded;
+    QStringList unchanged;  // columns an update requires to hold what was read
 
     std::unique_ptr<fb::Statement> select;
     std::unique_ptr<fb::Statement> keyQuery;  // next value of the key generator
@@ -205,6 +206,13 @@ void Dataset::setKeyGenerator(const QString& generator, KeyGeneration when)
         throw Error(QStringLiteral("%1: bad generator name").arg(name()));
     d->generator = generator;
     d->keyGeneration = when;
+}
+
+void Dataset::setUnchangedColumns(const QStringList& columns)
+{
+    d->unchanged.clear();
+    for (const QString& c : columns)
+        d->unchanged << c.toUpper();
 }
 
 void Dataset::excludeFromStatements(const QStringList& columns)
@@ -809,6 +817,12 @@ void Dataset::writeRow()
     QStringList where;
     for (const QString& k : meta.key)
         where << k + QStringLiteral(" = :OLD_") + k;
+    QStringList checked;
+    for (const QString& c : d->unchanged)
+        if (d->index.contains(c)) {
+            where << c + QStringLiteral(" IS NOT DISTINCT FROM :WAS_") + c;
+            checked << c;
+        }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     fb::Statement& st = d->statement(tr_, sql);
@@ -816,8 +830,10 @@ void Dataset::writeRow()
         st.setParameter(c, d->edit[d->index.value(c)]);
     for (const QString& k : meta.key)
         st.setParameter(QStringLiteral("OLD_") + k, original[d->index.value(k)]);
+    for (const QString& c : checked)
+        st.setParameter(QStringLiteral("WAS_") + c, original[d->index.value(c)]);
     if (st.execute() == 0 && !meta.key.isEmpty())
-        throw Error(QStringLiteral("%1: the row was deleted by another user").arg(name()));
+        throw RowChanged(QStringLiteral("%1: the row was changed or deleted by another user").arg(name()));
 }
 
 void Dataset::readRowFromRefresh(int row)

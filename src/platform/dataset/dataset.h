@@ -39,6 +39,12 @@ enum class KeyGeneration { None, OnPost, OnNew };
 
 class Dataset;
 class DatasetModel;
+// A post refused because another user changed or deleted the row since it was read.
+class RowChanged : public fb::Error {
+public:
+    using fb::Error::Error;
+};
+
 using Event = std::function<void(Dataset&)>;
 
 struct Events {
@@ -98,6 +104,10 @@ public:
     void setKeyGenerator(const QString& generator, KeyGeneration when);
     // Columns the generated statements leave alone (besides computed ones).
     void excludeFromStatements(const QStringList& columns);
+    // A row is updated only while these columns still hold what was read: a row another user
+    // changed (or deleted, or marked deleted) since is not overwritten; the post throws
+    // RowChanged and the row stays in edit mode.
+    void setUnchangedColumns(const QStringList& columns);
     // Parameters follow the same-named columns of the master's current row; with no
     // parameters the dataset is simply re-read whenever the master moves.
     void setMaster(Dataset* master, const QStringList& parameters = {});

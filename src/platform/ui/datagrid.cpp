@@ -197,8 +197,18 @@ public:
     {
         auto* e = new QLineEdit(parent);
         e->setFrame(false);
+        ++openEditors;
         return e;
     }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (openEditors > 0)
+            --openEditors;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    mutable int openEditors = 0;
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -975,6 +985,12 @@ bool DataGrid::saveLayout(const QString& folder) const
     }
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+bool DataGrid::isEditingCell() const
+{
+    const auto* delegate = dynamic_cast<const GridDelegate*>(view_->itemDelegate());
+    return delegate && delegate->openEditors > 0;
 }
 
 bool DataGrid::restoreLayout(const QString& folder)

@@ -139,6 +139,8 @@ public:
 
     // --- rows
     QTableView* view() const { return view_; }
+    // Whether a cell editor is open (the user is typing into a cell).
+    bool isEditingCell() const;
     int visibleRowCount() const;
     int datasetRow(int viewRow) const;        // -1 for none
     int viewRow(int datasetRow) const;        // -1 when not shown
