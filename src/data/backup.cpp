@@ -148,6 +148,29 @@ bool copyForBackup(const QString& source, const QString& target, const DatabaseA
     return true;
 }
 
+namespace {
+
+// Whether the backup of `root` already holds the main database (a file inside it, reached
+// directly or through a server on this computer).
+bool holdsDatabase(const QString& root, const QString& main)
+{
+    QString path = main;
+    if (fb::isServerConnectionString(main)) {
+        const qsizetype colon = main.indexOf(u':');
+        if (!isThisComputer(main.left(colon)))
+            return false;
+        path = main.mid(colon + 1);
+    }
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QFileInfo rootInfo(root);
+    const QString realRoot = rootInfo.canonicalFilePath();
+    if (real.isEmpty() || realRoot.isEmpty())
+        return false;
+    return rootInfo.isDir() ? real.startsWith(realRoot + QLatin1Char('/')) : real == realRoot;
+}
+
+}  // namespace
+
 bool exitBackupWanted(Tdm& dm)
 {
     return dm.flags.GirisDurum == 1 && dm.T_Ayar->isActive() && dm.ayar("YEDEK_OPSIYON") != QLatin1String("False");
@@ -173,6 +196,31 @@ BackupResult takeBackup(Tdm& dm, const BackupProgress& progress)
     dm.commitSettings();
     if (!copyForBackup(source, result.target, access, progress, &result.error))
         return result;
+    // The sales are in the backup wherever the main database lives: one outside the folder (on a
+    // server of the restaurant, or elsewhere on this computer) is streamed in as its online
+    // backup. Without it the backup is no backup: it fails and is removed.
+    if (!main.isEmpty() && !holdsDatabase(source, main)) {
+        const QString name = QFileInfo(fb::isServerConnectionString(main) ? main.mid(main.indexOf(u':') + 1) : main).fileName();
+        const QString file = QFileInfo(result.target).isDir() ? result.target + QLatin1Char('/') + name + QStringLiteral(".fbk")
+                                                             : result.target + QLatin1Char('.') + name + QStringLiteral(".fbk");
+        try {
+            if (progress && !progress({main, 0}))
+                throw fb::Error(QStringLiteral("Yedekleme iptal edildi."));
+            fb::backupDatabase(main, access.credentials, file, [&](qint64 written) {
+                return !progress || progress({main, written});
+            });
+        } catch (const fb::Error& e) {
+            if (QFileInfo(result.target).isDir())
+                QDir(result.target).removeRecursively();
+            else
+                QFile::remove(result.target);
+            QFile::remove(file);
+            result.error = QStringLiteral("Ana veritabanı yedeklenemedi: %1\r"
+                                          "Yedek almak için veritabanı sahibinin ya da yedekleme yetkisi olan bir "
+                                          "kullanıcının bilgileri gerekir.").arg(e.message());
+            return result;
+        }
+    }
 
     dm.T_Ayar->edit();
     dm.T_Ayar->field("YEDEK_SAYAC").setValue(counter + 1);

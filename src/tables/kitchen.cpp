@@ -93,14 +93,26 @@ void printReceipt(data::Tdm& dm, Receipt receipt)
 
 namespace {
 
-// Holds the check for the claim: a check cancelled (or deleted) elsewhere is never cooked; a
-// paid check's units still go out.
-bool holdClaimableCheck(fb::Transaction& tr, const QVariant& adisyonId)
+// Whether the check may still be cooked: not cancelled, not deleted (a paid check's units still
+// go out). The database refuses a claim on a cancelled check too, and a cancel being stored at
+// this moment elsewhere holds the check's lines, so the two never cross; reading it here only
+// spares the claim.
+bool claimable(fb::Transaction& tr, const QVariant& adisyonId)
 {
-    fb::Statement hold(tr, QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI WHERE ADISYON_ID = :D_ADISYON_ID "
-                                          "AND IPTAL_ID = 1 AND SILME_ID = 1"));
-    hold.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
-    return hold.execute() == 1;
+    fb::Statement st(tr, QStringLiteral("SELECT 1 FROM T_ADISYON WHERE ADISYON_ID = :D_ADISYON_ID "
+                                        "AND IPTAL_ID = 1 AND SILME_ID = 1"));
+    st.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    st.open();
+    const bool found = st.fetch();
+    st.close();
+    return found;
+}
+
+[[noreturn]] void refuseClosed(data::Tdm& dm)
+{
+    dm.Q_Masa->refreshCurrent();  // the table as it is now: its check, if any, and lines
+    dm.paintCurrentTable();
+    throw data::Refused(data::checkClosedText());
 }
 
 int claimAndPrint(data::Tdm& dm)
@@ -123,11 +135,9 @@ int claimAndPrint(data::Tdm& dm)
     // Claim first, print what was claimed, keep the claim only when the print went out: two
     // workstations never send the same unit, and a failed print sends nothing.
     data::UnitOfWork unit(dm.IBTransaction1);
-    if (!adisyonId.isNull() && !holdClaimableCheck(dm.IBTransaction1, adisyonId)) {
+    if (!adisyonId.isNull() && !claimable(dm.IBTransaction1, adisyonId)) {
         unit.rollback();
-        dm.Q_Masa->refreshCurrent();  // the table as it is now: its check, if any, and lines
-        dm.paintCurrentTable();
-        throw data::Refused(data::checkClosedText());
+        refuseClosed(dm);
     }
     fb::Statement claim(dm.IBTransaction1,
                         QStringLiteral("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = MIKTAR WHERE SN = :D_SN AND IPTAL_ID = 1 "
@@ -150,7 +160,17 @@ int claimAndPrint(data::Tdm& dm)
             claim.setParameter(QStringLiteral("D_SN"), lines.value(row, cSn));
             claim.setParameter(QStringLiteral("D_MIKTAR"), lines.value(row, cMiktar));
             claim.setParameter(QStringLiteral("D_CIKAN"), lines.value(row, cCikan));
-            if (claim.execute() != 1) {
+            int done = 0;
+            try {
+                done = claim.execute();
+            } catch (const fb::Error& e) {
+                if (!data::isCheckClosed(e))
+                    throw;
+                round.rollback();
+                unit.rollback();
+                refuseClosed(dm);  // cancelled elsewhere meanwhile
+            }
+            if (done != 1) {
                 moved = true;  // changed since we read it: read again
                 break;
             }

@@ -187,7 +187,8 @@ private slots:
         p->answerInput(QString("BAR"), "Kasa");
         list.duzelt();
         QCOMPARE(committed("SELECT KASA_ADI FROM T_KASA WHERE KASA_ID = 2").toString(), QString("BAR"));
-        // a register with a live movement stays; once its movements are deleted it can go
+        // a register with a movement stays, a deleted one too (the log of deleted movements
+        // still names it); one that never moved money goes
         acc::startMovement(dm(), acc::cashLedger(dm()), acc::CashIn);
         dm().Q_Kasa_Hareket->field("GIREN").setValue(0);  // zero is an amount
         acc::saveMovement(dm(), acc::cashLedger(dm()));
@@ -195,10 +196,17 @@ private slots:
         list.sil();
         p->answerQuestion(true, "Hareket silinecek! Onaylıyor musunuz?");
         list.hareketSil();
+        p->expectMessage("hareket gören kasa silinemez!");
+        list.sil();
+        QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA").toInt(), 2);
+        QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA_HAREKET WHERE KASA_ID = 2 AND SILME_ID = 2 "
+                           "AND S_KULLANICI = 'admin' AND S_TARIH IS NOT NULL").toInt(), 1);
+        p->answerInput(QString("DEPO KASASI"), "Kasa");
+        list.yeniHesap();
+        QVERIFY(dm().Q_Kasa->locate("KASA_ADI", QString("DEPO KASASI")));
         p->answerQuestion(true, "Kasa başlığı silinecek! Onaylıyor musunuz?");
         list.sil();
-        QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA").toInt(), 1);
-        QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA_HAREKET WHERE KASA_ID = 2 AND SILME_ID = 2").toInt(), 1);
+        QCOMPARE(committed("SELECT COUNT(*) FROM T_KASA WHERE KASA_ADI = 'DEPO KASASI'").toInt(), 0);
     }
 
     void extractCoversTheDaysOrEverything()

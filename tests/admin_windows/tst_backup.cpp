@@ -268,6 +268,55 @@ private slots:
         QCOMPARE(restoredValue(out.path() + "/S1/ikinci.fdb.fbk", out.path(), "SELECT X FROM T").toInt(), 42);
     }
 
+    // A workstation whose main database lives on the restaurant's server: its backup holds the
+    // sales too, streamed from the server's own backup service, and restores with every
+    // committed line.
+    void serverMainDatabaseIsInTheBackup()
+    {
+        const QString server = qEnvironmentVariable("SERVINOLA_TEST_SERVER");
+        if (server.isEmpty())
+            QSKIP("SERVINOLA_TEST_SERVER is not set (start one with scripts/test-services.sh)");
+        const fb::Credentials owner{qEnvironmentVariable("SERVINOLA_TEST_SERVER_USER"),
+                                    qEnvironmentVariable("SERVINOLA_TEST_SERVER_PASSWORD")};
+        const QString folder = qEnvironmentVariable("SERVINOLA_TEST_SERVER_DIR") + "/satis-" +
+                               QUuid::createUuid().toString(QUuid::Id128);
+        QVERIFY(QDir().mkpath(folder));
+        struct Remove {
+            QString dir;
+            ~Remove() { QDir(dir).removeRecursively(); }
+        } removeAfterwards{folder};
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        const QString name = "satis.fdb";
+        const QString db = "127.0.0.1:" + folder + "/" + name;  // reached as another computer would
+        data::createMainDatabase(db, owner, {true, QStringLiteral("yonetici")});
+
+        QTemporaryDir root;  // the workstation's folder: settings, templates; no main database
+        const QString settings = test::freshSettingsDatabase(root.path());
+        data::Tdm dm(owner);
+        dm.setProgramFolder(root.path());
+        dm.openSettings(settings);
+        dm.T_Dokunmatik->open();
+        dm.connectMain(db);
+        dm.T_Ayar->edit();
+        dm.T_Ayar->field("YEDEK_1").setValue(root.path() + "/");
+        dm.T_Ayar->field("YEDEK_2").setValue(out.path() + "/R");
+        dm.T_Ayar->field("YEDEK_SAYAC").setValue(1);
+        dm.T_Ayar->post();
+        data::WorkQueries work(dm);
+        data::Tdegiskenler(dm, work).SatisTablolariAc();
+        QVERIFY(dm.Q_Masa->locate("MASA_ID", 4));
+        for (int i = 0; i < 3; ++i)
+            tables::AddProductLine(dm, work, 2);
+
+        const data::BackupResult r = data::takeBackup(dm);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(QFile::exists(out.path() + "/R1/DB_AYAR.GDB.fbk"));
+        const QString backup = out.path() + "/R1/" + name + ".fbk";
+        QVERIFY2(QFile::exists(backup), qPrintable(QDir(out.path() + "/R1").entryList().join(' ')));
+        QCOMPARE(restoredValue(backup, out.path(), "SELECT SUM(MIKTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID IS NOT NULL").toInt(), 3);
+    }
+
     void screenshot()
     {
         if (qEnvironmentVariableIsEmpty("SV_SCREENSHOTS"))

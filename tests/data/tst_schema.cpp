@@ -507,10 +507,18 @@ private slots:
         }
         QCOMPARE(s->value("SELECT LIST(SN || ':' || ADISYON_ID || ':' || MIKTAR || ':' || IPTAL_ID || ':' || "
                           "ARA_TUTAR) FROM T_STOK_HAREKET").toString(), before);
-        // what the program does after a close keeps working
-        s->exec(fill("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = MIKTAR WHERE ADISYON_ID = {A}"));
+        // what the program does after a close keeps working: a paid check's units still go to the
+        // kitchen, a cancelled check's never do; a saved check is deleted
+        const QString claim = fill("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = MIKTAR WHERE ADISYON_ID = {A}");
+        if (close.contains("TAHSILAT_ID")) {
+            s->exec(claim);
+            QCOMPARE(s->number(fill("SELECT YAZDIR_KALAN FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}")), 0.0);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Error, s->exec(claim));
+        }
         s->exec(fill("UPDATE T_ADISYON SET SILME_ID = 2, S_KULLANICI = 'admin' WHERE ADISYON_ID = {A}"));
-        QCOMPARE(s->number(fill("SELECT YAZDIR_KALAN FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}")), 0.0);
+        s->exec(fill("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = NULL WHERE ADISYON_ID = {A}"));
+        QVERIFY_THROWS_EXCEPTION(Error, s->exec(claim));  // nor a deleted one's
     }
 
     // Money never lands on a deleted account: the delete is refused while any movement refers

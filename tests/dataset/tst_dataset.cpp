@@ -253,7 +253,10 @@ private slots:
         else if (action == "locate") QVERIFY(kasa.locate("KASA_ID", 2));
         else if (action == "last") kasa.last();
         else if (action == "append") { kasa.append(); kasa.cancel(); }
-        else if (action == "delete") kasa.remove();
+        else if (action == "delete") {
+            // the pending movement is posted onto its register first, which then keeps it
+            QVERIFY_THROWS_EXCEPTION(sv::fb::Error, kasa.remove());
+        }
         else if (action == "close") kasa.close();
 
         QCOMPARE(moves.state(), State::Browse);

@@ -149,9 +149,15 @@ class TestAnalysis : public QObject {
     void movement(const char* table, const char* tarih, int turu, const char* tipi, double giren, double cikan,
                   int silme = 1)
     {
+        // on register or bank account 1: a movement always has its account
+        const bool cash = QByteArray(table) == "T_KASA_HAREKET";
+        const QLatin1String account(cash ? "KASA_ID" : "BANKA_ID");
+        dm().IBTransaction1.execute(cash ? QStringLiteral("UPDATE OR INSERT INTO T_KASA (KASA_ID, KASA_ADI) VALUES (1, 'KASA') MATCHING (KASA_ID)")
+                                         : QStringLiteral("UPDATE OR INSERT INTO T_BANKA (BANKA_ID, BANKA_ADI, HESAP_TIPI) "
+                                                          "VALUES (1, 'POS', 'POS') MATCHING (BANKA_ID)"));
         fb::Statement st(dm().IBTransaction1, QStringLiteral("INSERT INTO %1 (TARIH, TURU_ID, ISLEM_TIPI, GIREN, CIKAN, "
-                                                             "SILME_ID) VALUES (:T, :K, :P, :G, :C, :S)")
-                                                  .arg(QLatin1String(table)));
+                                                             "SILME_ID, %2) VALUES (:T, :K, :P, :G, :C, :S, 1)")
+                                                  .arg(QLatin1String(table), account));
         st.setParameter("T", at(QLatin1String(tarih)));
         st.setParameter("K", turu);
         st.setParameter("P", QString::fromUtf8(tipi));
