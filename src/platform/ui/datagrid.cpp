@@ -25,6 +25,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -197,6 +198,7 @@ public:
     {
         auto* e = new QLineEdit(parent);
         e->setFrame(false);
+        e->installEventFilter(grid_);  // Enter may go on to the next cell
         return e;
     }
 
@@ -443,6 +445,12 @@ DataGrid::DataGrid(QWidget* parent)
     box->addWidget(footer_);
 
     view_->installEventFilter(this);
+    // Enter in an open editor stores the cell and closes it (SubmitModelCache): then on to the next
+    connect(view_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (enterMoves_ && hint == QAbstractItemDelegate::SubmitModelCache)
+                    QTimer::singleShot(0, this, [this] { moveToNextCell(); });
+            });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { viewRowChanged(current); });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -857,10 +865,21 @@ void DataGrid::removeFooterSum(const QString& field)
     footer_->setVisible(!sums_.isEmpty());
 }
 
+void DataGrid::setFooterTotal(const QString& field, std::optional<double> total)
+{
+    if (total)
+        totals_.insert(field.toUpper(), *total);
+    else
+        totals_.remove(field.toUpper());
+    footer_->schedule();
+}
+
 double DataGrid::footerSum(const QString& field) const
 {
     if (!ds_ || !ds_->isActive())
         return 0;
+    if (filters_.isEmpty() && totals_.contains(field.toUpper()))
+        return totals_.value(field.toUpper());
     const int c = ds_->fieldIndex(field);
     if (c < 0)
         return 0;
@@ -1071,8 +1090,45 @@ void DataGrid::viewRowChanged(const QModelIndex& current)
         selectCurrent();  // the dataset refused (a pending row could not be stored)
 }
 
+void DataGrid::moveToNextCell()
+{
+    const QModelIndex at = view_->currentIndex();
+    if (!at.isValid())
+        return;
+    // the shown columns in the order the user sees them
+    QList<int> shown;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (!header_->isSectionHidden(logical))
+            shown << logical;
+    }
+    const qsizetype here = shown.indexOf(at.column());
+    if (shown.isEmpty() || here < 0)
+        return;
+    QModelIndex next;
+    if (here + 1 < shown.size())
+        next = model_->index(at.row(), shown[here + 1]);
+    else if (at.row() + 1 < model_->rowCount())
+        next = model_->index(at.row() + 1, shown.front());
+    if (next.isValid())
+        view_->setCurrentIndex(next);
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (enterMoves_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == view_ && view_->state() != QAbstractItemView::EditingState) {
+                moveToNextCell();
+                return true;
+            }
+            // in a cell editor the delegate has stored the cell and closes it, then the grid moves
+            // on; the key goes no further (a window's default button is not pressed)
+            if (watched != view_ && watched->parent() == view_->viewport())
+                return true;
+        }
+    }
     if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
                              event->type() == QEvent::LayoutRequest))
         footer_->position();
