@@ -90,8 +90,8 @@ void prepareWaiterAnalysis(data::Tdm& dm, data::WorkQueries& work, const Period&
         "SUM(ISKONTO_TUTAR) AS T_ISKONTO, SUM(ARA_TUTAR) AS T_ARA_TUTAR, STOK_ADI, GARSON FROM T_STOK_HAREKET "
         "WHERE ACIK_KAPALI = 1 AND IPTAL_ID = 1  ");
     // only sales: the lines of a check cancelled as a whole are closed with it but sold nothing
-    sql += QStringLiteral("\nAND EXISTS (SELECT 1 FROM T_ADISYON A WHERE A.ADISYON_ID = T_STOK_HAREKET.ADISYON_ID "
-                          "AND A.IPTAL_ID = 1) ");
+    sql += QStringLiteral("\nAND NOT EXISTS (SELECT 1 FROM T_ADISYON A WHERE A.ADISYON_ID = T_STOK_HAREKET.ADISYON_ID "
+                          "AND A.IPTAL_ID = 2) ");
     // The typed prefix goes as a parameter, never into the text of the statement.
     if (!garson.isEmpty())
         sql += QStringLiteral("\nAND GARSON LIKE CAST(:D_GARSON AS VARCHAR(100)) ");

@@ -132,9 +132,11 @@ void TF_ParaUzeri::btn_TamamClick()
         prompter().message(noRegisterMessage());
         return;
     }
-    const sv::windowkit::WaitNotice wait(sub ? QStringLiteral("Kısmı adisyon oluşturuluyor...") : QString());
-    const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::inCash(kasaId))
-                            : sv::settlement::closeCheckInCash(dm_, work_, kasaId);
+    const auto result = [&] {
+        const sv::windowkit::WaitNotice wait(sub ? QStringLiteral("Kısmı adisyon oluşturuluyor...") : QString());
+        return sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::inCash(kasaId))
+                   : sv::settlement::closeCheckInCash(dm_, work_, kasaId);
+    }();
     if (!sv::settlement::tellCloseOutcome(this, result) &&
         result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged)
         moneyChanged(edt_Money->text());  // the change against the new due

@@ -215,6 +215,9 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        // storing may read the rows again: where the cell was is kept by its dataset row
+        grid_->editedRow_ = grid_->datasetRow(index.row());
+        grid_->editedColumn_ = index.column();
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
@@ -449,7 +452,13 @@ DataGrid::DataGrid(QWidget* parent)
     connect(view_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (enterMoves_ && hint == QAbstractItemDelegate::SubmitModelCache)
-                    QTimer::singleShot(0, this, [this] { moveToNextCell(); });
+                    QTimer::singleShot(0, this, [this] {
+                        const int row = editedRow_ >= 0 ? viewRow(editedRow_) : -1;
+                        if (row >= 0)
+                            moveToNextCellFrom(row, editedColumn_);
+                        else
+                            moveToNextCell();
+                    });
             });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { viewRowChanged(current); });
@@ -1093,6 +1102,13 @@ void DataGrid::viewRowChanged(const QModelIndex& current)
 void DataGrid::moveToNextCell()
 {
     const QModelIndex at = view_->currentIndex();
+    if (at.isValid())
+        moveToNextCellFrom(at.row(), at.column());
+}
+
+void DataGrid::moveToNextCellFrom(int viewRow, int column)
+{
+    const QModelIndex at = model_->index(viewRow, column);
     if (!at.isValid())
         return;
     // the shown columns in the order the user sees them
@@ -1119,7 +1135,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     if (enterMoves_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == view_ && view_->state() != QAbstractItemView::EditingState) {
+            if (watched == view_) {  // (from an open editor the key never gets here: see below)
                 moveToNextCell();
                 return true;
             }

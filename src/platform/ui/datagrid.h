@@ -164,6 +164,7 @@ protected:
 
 private:
     friend class GridModel;
+    friend class GridDelegate;
     friend class FilterHeader;
     friend class GridFooter;
 
@@ -177,6 +178,8 @@ private:
     bool columnsGiven_ = false;
     bool readOnly_ = true;
     bool enterMoves_ = false;
+    int editedRow_ = -1, editedColumn_ = -1;  // dataset row and section of the cell last stored from an editor
+    void moveToNextCellFrom(int viewRow, int column);
     bool applying_ = false;
     bool syncing_ = false;
     RowStyleFunction rowStyle_;
