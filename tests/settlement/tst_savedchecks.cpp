@@ -180,11 +180,15 @@ private slots:
     void footerSumsEveryListedCheck()
     {
         Terminal t;
-        t.dm().IBTransaction1.execute(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 450) DO BEGIN "
-            "INSERT INTO T_ADISYON (TARIH, TARIH_2, ACIK_KAPALI, IPTAL_ID, TURU_ID, MASA_ID, TUTAR, ARA_TUTAR, K_TUTAR, "
-            "TAHSILAT_ID) VALUES (DATEADD(-I MINUTE TO LOCALTIMESTAMP), LOCALTIMESTAMP, 1, 1, 1, IIF(I = 7, 2, 1), 10, 10, "
-            "10, 1); I = I + 1; END END"));
+        fb::Statement insert(t.dm().IBTransaction1,
+                             "INSERT INTO T_ADISYON (TARIH, TARIH_2, ACIK_KAPALI, IPTAL_ID, TURU_ID, MASA_ID, TUTAR, "
+                             "ARA_TUTAR, K_TUTAR, TAHSILAT_ID) VALUES (:D_TARIH, LOCALTIMESTAMP, 1, 1, 1, :D_MASA, 10, 10, 10, 1)");
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 450; ++i) {  // 450 checks of 10, one of them at table 2
+            insert.setParameter("D_TARIH", now.addSecs(-60 * i));
+            insert.setParameter("D_MASA", i == 7 ? 2 : 1);
+            insert.execute();
+        }
         t.dm().commitMain();
         TL_KayitliAdisyonlar list(t.dm(), t.work, false);
         QVERIFY(t.dm().qry_Adisyon->canFetchMore());  // the list has not read them all

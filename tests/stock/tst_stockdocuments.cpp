@@ -227,8 +227,9 @@ private slots:
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, quantity));
         QTest::keyClick(view, Qt::Key_4);  // typing opens the cell's editor
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(editor && editor->parent() == view->viewport());
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QString("4"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(view->currentIndex().column(), dm().Q_FaturaHareket->fieldIndex("SATIS_FIYATI"));
         QCOMPARE(view->currentIndex().row(), row);

@@ -292,16 +292,22 @@ private slots:
         if (auto* grid = qobject_cast<ui::DataGrid*>(target))
             target = grid->view();
         target->setFocus();
-        if (focus == "cxDBMemo1") {
-            panel->cxDBMemo1->setPlainText("az şekerli");
+        if (focus == "cxDBMemo1") {  // a stored note, the cursor before its first letter
+            dm().Q_Adisyon->edit();
+            dm().Q_Adisyon->field("ACIKLAMA").setValue(QStringLiteral("az şekerli"));
+            dm().Q_Adisyon->post();
+            QCOMPARE(panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
             panel->cxDBMemo1->moveCursor(QTextCursor::Start);
         }
         p->answerQuestion(true, QStringLiteral("Adisyon hareket iptal edilecek! Onaylıyor musunuz?"));
         QTest::keyClick(target, Qt::Key_Delete);
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 0);
         QCOMPARE(committed(w->mainDb(), "SELECT IPTAL_ID FROM T_STOK_HAREKET").toInt(), 2);
-        if (focus == "cxDBMemo1")
-            QCOMPARE(panel->cxDBMemo1->toPlainText(), QString("az şekerli"));  // no character went
+        if (focus == "cxDBMemo1") {  // no character went
+            QCOMPARE(panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
+            target->clearFocus();
+            QCOMPARE(committed(w->mainDb(), "SELECT ACIKLAMA FROM T_ADISYON").toString(), QStringLiteral("az şekerli"));
+        }
     }
 
     // Without the line-cancel right Delete does nothing, and the command refuses on its own too.
@@ -311,7 +317,7 @@ private slots:
         tables::registerCommands(commands);
         buildPanel(&commands);
         click("b_4");
-        click("Stk_3");
+        click(QStringLiteral("Stk_%1").arg(scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
         dm().IBTransaction1.execute("UPDATE T_KULLANICI_HAREKET SET PANEL_HAREKETIPTAL = 'False', "
                                     "PANEL_BASLIKIPTAL = 'False' WHERE KULLANICI_ID = 1");
         dm().commitMain();
