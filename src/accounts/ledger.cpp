@@ -188,6 +188,7 @@ bool movementBelongsToCheck(const Ledger& ledger)
 
 void deleteMovement(data::Tdm& dm, const Ledger& ledger)
 {
+    const data::OwnRowWork own(dm.flags);
     ds::Dataset& h = *ledger.movements;
     h.edit();
     h.field("SILME_ID").setValue(2);

@@ -16,19 +16,27 @@ using windowkit::Surface;
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
-    auto tables = [](const CommandContext& c) {
+    // The "Parametreler" menu: its right on every path, the user definitions for the administrator only.
+    auto settings = [](const CommandContext& c) { return data::hasRight(c.dm, "MODUL_PARAMETRELER"); };
+
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Masa"), [settings](const CommandContext& c) {
+        if (!settings(c))
+            return;
         TL_Masa window(c.dm, c.folder, c.parent);
         window.exec();
-    };
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Masa"), tables);
-    commands.add(Surface::Panel, QStringLiteral("po_AcikMasaSum"), tables);
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Garson"), [](const CommandContext& c) {
+    });
+    // "Açık Masa Sum" of the panel shows the tables to anyone; changing them takes the right
+    commands.add(Surface::Panel, QStringLiteral("po_AcikMasaSum"), [settings](const CommandContext& c) {
+        TL_Masa window(c.dm, c.folder, c.parent);
+        window.setEditable(settings(c));
+        window.exec();
+    });
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Garson"), [settings](const CommandContext& c) {
+        if (!settings(c))
+            return;
         TL_Garson window(c.dm, c.folder, c.parent);
         window.exec();
     });
-
-    // The "Parametreler" menu: its right on every path, the user definitions for the administrator only.
-    auto settings = [](const CommandContext& c) { return data::hasRight(c.dm, "MODUL_PARAMETRELER"); };
     commands.add(Surface::MainWindow, QStringLiteral("TL_Ayarlar"), [settings](const CommandContext& c) {
         if (!settings(c))
             return;

@@ -71,6 +71,13 @@ TL_Masa::TL_Masa(sv::data::Tdm& dm, const QString& folder, QWidget* parent)
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
 }
 
+void TL_Masa::setEditable(bool editable)
+{
+    editable_ = editable;
+    for (QToolButton* b : {btn_YeniMasa, btn_Duzelt, btn_Sil})
+        b->setEnabled(editable);
+}
+
 void TL_Masa::openCard(const QString& caption)
 {
     TF_Masa card(dm_, this);
@@ -80,17 +87,23 @@ void TL_Masa::openCard(const QString& caption)
 
 void TL_Masa::btn_YeniMasaClick()
 {
+    if (!editable_)
+        return;
     dm_.Q_Masa->append();  // the data module marks the row pending
     openCard(QStringLiteral("Yeni-Masa"));
 }
 
 void TL_Masa::btn_DuzeltClick()
 {
+    if (!editable_)
+        return;
     openCard(QStringLiteral("Düzelt-Masa"));
 }
 
 void TL_Masa::btn_SilClick()
 {
+    if (!editable_)
+        return;
     if (dm_.Q_Masa->isEmpty())
         return;
     if (sv::admin::currentTableOccupied(dm_)) {

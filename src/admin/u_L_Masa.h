@@ -16,6 +16,11 @@ public:
     QToolButton *btn_YeniMasa, *btn_Duzelt, *btn_Sil, *btn_Ilk, *btn_Onceki, *btn_Sonraki, *btn_Son, *btn_Cikis;
     sv::ui::DataGrid* cxGrid1DBTableView1;
 
+    // Without the right to the definitions the list only shows the tables: new, edit and delete
+    // are refused whatever way they are asked for.
+    void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
+
     void btn_YeniMasaClick();
     void btn_DuzeltClick();
     void btn_SilClick();
@@ -23,5 +28,6 @@ public:
 private:
     sv::data::Tdm& dm_;
     QString folder_;
+    bool editable_ = true;
     void openCard(const QString& caption);
 };

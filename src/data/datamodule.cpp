@@ -395,6 +395,7 @@ void Tdm::defineRules()
 void Tdm::afterLineStored()
 {
     const QVariant sn = Q_Stok_Hareket->field("SN").value();
+    const OwnRowWork own(flags);
     // The table's total first: when it is refused (another workstation holds the table row),
     // the line's post fails as a whole and the button keeps what it showed.
     Q_Masa->edit();

@@ -28,6 +28,22 @@ struct Flags {
     int StokSecimModu = 0;  // what picking a product in the stock list does
 };
 
+// Work of the program's own on a row that the edit rules watch (the table's total after a stored
+// line, a table's opening time, a movement marked deleted) is never a row the user is entering:
+// for the life of this scope whatever those rules set, KayitModu is left as it was found, so no
+// card is refused a new row or asks about unsaved work afterwards.
+class OwnRowWork {
+public:
+    explicit OwnRowWork(Flags& flags) : flags_(flags), kayitModu_(flags.KayitModu) {}
+    ~OwnRowWork() { flags_.KayitModu = kayitModu_; }
+    OwnRowWork(const OwnRowWork&) = delete;
+    OwnRowWork& operator=(const OwnRowWork&) = delete;
+
+private:
+    Flags& flags_;
+    int kayitModu_;
+};
+
 // WorkQuery1 … WorkQuery10 on the main connection, for ad-hoc SQL: a user sets the statement,
 // its parameters, and opens or runs it. WorkSource1 follows WorkQuery4, WorkSource2 WorkQuery10.
 class WorkQueries {

@@ -89,6 +89,9 @@ void prepareWaiterAnalysis(data::Tdm& dm, data::WorkQueries& work, const Period&
         "SELECT SUM(MIKTAR) AS T_MIKTAR, AVG(SATIS_FIYATI) AS AVG_FIYAT, SUM(TUTAR) AS T_TUTAR, "
         "SUM(ISKONTO_TUTAR) AS T_ISKONTO, SUM(ARA_TUTAR) AS T_ARA_TUTAR, STOK_ADI, GARSON FROM T_STOK_HAREKET "
         "WHERE ACIK_KAPALI = 1 AND IPTAL_ID = 1  ");
+    // only sales: the lines of a check cancelled as a whole are closed with it but sold nothing
+    sql += QStringLiteral("\nAND NOT EXISTS (SELECT 1 FROM T_ADISYON A WHERE A.ADISYON_ID = T_STOK_HAREKET.ADISYON_ID "
+                          "AND A.IPTAL_ID = 2) ");
     // The typed prefix goes as a parameter, never into the text of the statement.
     if (!garson.isEmpty())
         sql += QStringLiteral("\nAND GARSON LIKE CAST(:D_GARSON AS VARCHAR(100)) ");
@@ -138,8 +141,19 @@ bool prepareLog(data::Tdm& dm, data::WorkQueries& work, LogKind kind, const Peri
         const char *first, *period, *order;
     };
     static const Query queries[] = {
-        {"SELECT * FROM T_STOK_HAREKET WHERE IPTAL_ID = 2 ", "AND TARIH >= :D_TARIH_1 AND TARIH <= :D_TARIH_2  ",
-         "ORDER BY TARIH"},
+        // cancelled lines, and the lines of checks cancelled as a whole (at the check's cancel time,
+        // by whoever cancelled it); IPTAL_TURU tells which
+        {"SELECT * FROM ("
+         "SELECT H.SN, H.TARIH, H.MASA_ID, H.ADISYON_ID, H.STOK_ID, H.STOK_ADI, H.MIKTAR, H.SATIS_FIYATI, H.TUTAR, "
+         "H.ISKONTO_TUTAR, H.ARA_TUTAR, H.GARSON, H.E_KULLANICI, H.I_KULLANICI, CAST('SATIR' AS VARCHAR(10)) AS IPTAL_TURU "
+         "FROM T_STOK_HAREKET H WHERE H.IPTAL_ID = 2 "
+         "UNION ALL "
+         "SELECT H.SN, COALESCE(A.TARIH_2, A.TARIH), A.MASA_ID, H.ADISYON_ID, H.STOK_ID, H.STOK_ADI, H.MIKTAR, "
+         "H.SATIS_FIYATI, H.TUTAR, H.ISKONTO_TUTAR, H.ARA_TUTAR, H.GARSON, H.E_KULLANICI, A.I_KULLANICI, "
+         "CAST('ADISYON' AS VARCHAR(10)) "
+         "FROM T_ADISYON A JOIN T_STOK_HAREKET H ON H.ADISYON_ID = A.ADISYON_ID AND H.IPTAL_ID = 1 "
+         "WHERE A.IPTAL_ID = 2) L WHERE L.SN IS NOT NULL ",
+         "AND TARIH >= :D_TARIH_1 AND TARIH <= :D_TARIH_2  ", "ORDER BY TARIH"},
         {"SELECT * FROM T_ADISYON WHERE SILME_ID = 2 ", "AND S_TARIH >= :D_TARIH_1 AND S_TARIH <= :D_TARIH_2  ",
          "ORDER BY S_TARIH ASC "},
         {"SELECT * FROM T_KASA_HAREKET WHERE SILME_ID = 2 ", "AND S_TARIH >= :D_TARIH_1 AND S_TARIH <= :D_TARIH_2  ",

@@ -42,7 +42,8 @@ void prepareSalesAnalysisDesign(data::Tdm& dm, data::WorkQueries& work, const Pe
 // ---- waiter analysis (garsonanaliz)
 
 // Quantity, unweighted average price, gross, discount and net per waiter and product, over the
-// lines closed with their check and not cancelled; `garson` is a prefix of the waiter's name
+// lines closed with their check and not cancelled, of checks not cancelled as a whole (sales
+// only); `garson` is a prefix of the waiter's name
 // (empty: every waiter, and the lines taken without one). Both "Yazdır" and "Dizayn".
 void prepareWaiterAnalysis(data::Tdm& dm, data::WorkQueries& work, const Period& period, const QString& garson);
 
@@ -57,7 +58,8 @@ void prepareIncomeExpense(data::Tdm& dm, data::WorkQueries& work, const Period& 
 
 enum class LogKind {
     None = -1,
-    CancelledLines = 0,        // "İptal Adisyonlar": cancelled check lines, by the time of cancelling
+    CancelledLines = 0,        // "İptal Adisyonlar": cancelled check lines and the lines of checks
+                               // cancelled as a whole (IPTAL_TURU "SATIR" / "ADISYON"), by the time of cancelling
     DeletedChecks = 1,         // "Silinen Adisyonlar": checks deleted from the saved checks
     DeletedCashMovements = 2,  // "Silinen Kasa Fişleri": deleted cash register movements
     ChangedLines = 3,          // "Değiştirilen Adisyonlar": quantity changes of check lines

@@ -79,13 +79,19 @@ QStringList openNames(ds::Dataset& q, const QString& sql, const char* nameColumn
     return names;
 }
 
-// The id of the first row of that exact name in the open list; 0 for none.
-int idByName(ds::Dataset& q, const char* nameColumn, const char* idColumn, const QString& name)
+// The id of the first row (in id order) of that exact name, read with a statement of its own: the
+// list's work query may have been given other SQL meanwhile (a customer picked, an extract
+// printed on the way). 0 for none.
+int idByName(ds::Dataset& list, const QString& sql, const QString& name)
 {
-    if (!q.isActive())
-        return 0;
-    q.first();
-    return q.locate(QLatin1String(nameColumn), name) ? q.field(QLatin1String(idColumn)).asInteger() : 0;
+    fb::Statement st(list.transaction(), sql);
+    st.open();
+    int id = 0;
+    while (id == 0 && st.fetch())
+        if (st.value(1).toString() == name)
+            id = st.value(0).toInt();
+    st.close();
+    return id;
 }
 
 }  // namespace
@@ -98,7 +104,8 @@ QStringList openPosAccountList(data::WorkQueries& work)
 
 int posAccountByName(data::WorkQueries& work, const QString& name)
 {
-    return idByName(work[7], "BANKA_ADI", "BANKA_ID", name);
+    return idByName(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = 1 ORDER BY BANKA_ID"),
+                    name);
 }
 
 QStringList openRegisterList(data::WorkQueries& work)
@@ -108,7 +115,7 @@ QStringList openRegisterList(data::WorkQueries& work)
 
 int registerByName(data::WorkQueries& work, const QString& name)
 {
-    return idByName(work[7], "KASA_ADI", "KASA_ID", name);
+    return idByName(work[7], QStringLiteral("SELECT KASA_ID, KASA_ADI FROM T_KASA ORDER BY KASA_ID"), name);
 }
 
 QString checkClosedMessage()
@@ -161,7 +168,7 @@ QStringList openAllBankAccountList(data::WorkQueries& work)
 
 int bankAccountByName(data::WorkQueries& work, const QString& name)
 {
-    return idByName(work[8], "BANKA_ADI", "BANKA_ID", name);
+    return idByName(work[8], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA ORDER BY BANKA_ID"), name);
 }
 
 std::optional<QString> cardRemainder(const QString& cashEntry, double due)
@@ -177,6 +184,16 @@ std::optional<QString> cardRemainder(const QString& cashEntry, double due)
     return text::workstationLocale().toString(rest, 'g', 15);
 }
 
+QString noBankAccountForCardPart()
+{
+    return QStringLiteral("Tanımlı banka hesabı yok!\rKart tutarı için önce Banka Listesi'nden bir hesap tanımlayınız.");
+}
+
+QString noRegisterForCashPart()
+{
+    return QStringLiteral("Tanımlı kasa yok!\rNakit tutarı için önce Kasa Listesi'nden bir kasa tanımlayınız.");
+}
+
 SplitRequest splitPayment(const SplitEntries& e)
 {
     SplitRequest r;
@@ -186,6 +203,15 @@ SplitRequest splitPayment(const SplitEntries& e)
     }
     if (!e.credit.trimmed().isEmpty() && e.cariId.isNull()) {
         r.refusal = QStringLiteral("Cari Seçiniz!");
+        return r;
+    }
+    // a part is booked to an account: without one it is refused, the other parts can still go
+    if (!e.card.trimmed().isEmpty() && e.bankaId == 0) {
+        r.refusal = noBankAccountForCardPart();
+        return r;
+    }
+    if (!e.cash.trimmed().isEmpty() && e.kasaId == 0) {
+        r.refusal = noRegisterForCashPart();
         return r;
     }
     auto part = [&](const QString& entry, int account, std::optional<Payment::Part>& out) {

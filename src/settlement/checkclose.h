@@ -20,8 +20,8 @@ std::optional<double> changeFor(const QString& received, double due);
 
 // The registers in KASA_ID order, read into WorkQuery7, which stays open on them; their names.
 QStringList openRegisterList(data::WorkQueries& work);
-// The register of that exact name in the list WorkQuery7 holds (the first one in KASA_ID order
-// when two share the name); 0 when there is none.
+// The register of that exact name (the first one in KASA_ID order when two share the name), read
+// with a statement of its own; 0 when there is none.
 int registerByName(data::WorkQueries& work, const QString& name);
 
 struct CashCloseResult {
@@ -119,10 +119,15 @@ struct SplitRequest {
     std::optional<Payment> payment;
     QString refusal;
 };
+// Refused: an empty split, a customer part without a customer, a card part without a bank
+// account (kasaId/bankaId 0: the restaurant has none) or a cash part without a register.
 SplitRequest splitPayment(const SplitEntries& entries);
+QString noBankAccountForCardPart();
+QString noRegisterForCashPart();
 
 // The registers and the bank accounts of every type in id order, in WorkQuery7 and WorkQuery8;
-// their names. The id of the one with that exact name, 0 when there is none.
+// their names. The id of the one with that exact name (read again from the database, whatever
+// the work queries hold now), 0 when there is none.
 QStringList openAllBankAccountList(data::WorkQueries& work);
 int bankAccountByName(data::WorkQueries& work, const QString& name);
 

@@ -22,16 +22,42 @@ QString savedCheckGoneMessage()
     return QStringLiteral("Adisyon başka bir terminalde silinmiş!\rListe yenilendi.");
 }
 
+QString severalChecksCopyMessage()
+{
+    return QStringLiteral("Masada birden fazla açık adisyon var, adisyon kopyalanmadı!\r"
+                          "Önce \"Hata Kontrol\" ile fazla adisyonu siliniz.");
+}
+
+namespace {
+const QString kSavedChecksWhere = QStringLiteral("WHERE ACIK_KAPALI = 1 AND SILME_ID = 1 ");
+}
+
 void openSavedChecks(data::Tdm& dm)
 {
     ds::Dataset& list = *dm.qry_Adisyon;
     list.close();
     // Walking the descending date index yields the newest checks first without sorting the whole
     // history; the grid reads further only as it is scrolled.
-    list.setSql(QStringLiteral("SELECT * FROM T_ADISYON WHERE ACIK_KAPALI = 1 AND SILME_ID = 1 "
-                               "PLAN (T_ADISYON ORDER IX_ADISYON_TARIH_DESC) ORDER BY TARIH DESC"));
+    list.setSql(QStringLiteral("SELECT * FROM T_ADISYON ") + kSavedChecksWhere +
+                QStringLiteral("PLAN (T_ADISYON ORDER IX_ADISYON_TARIH_DESC) ORDER BY TARIH DESC"));
     list.open();
     list.first();
+}
+
+SavedCheckTotals savedCheckTotals(data::Tdm& dm)
+{
+    fb::Statement st(dm.IBTransaction1,
+                     QStringLiteral("SELECT SUM(ISKONTO), SUM(TUTAR), SUM(ARA_TUTAR), SUM(K_TUTAR), SUM(B_TUTAR), "
+                                    "SUM(V_TUTAR) FROM T_ADISYON ") + kSavedChecksWhere);
+    st.open();
+    SavedCheckTotals t;
+    if (st.fetch()) {
+        double* into[] = {&t.iskonto, &t.tutar, &t.araTutar, &t.nakit, &t.kart, &t.veresiye};
+        for (int i = 0; i < 6; ++i)
+            *into[i] = st.value(i).toDouble();  // no check at all: 0
+    }
+    st.close();
+    return t;
 }
 
 SavedCheckKind savedCheckKind(const QVariant& tahsilatId, const QVariant& iptalId)
@@ -141,7 +167,8 @@ SavedCheckOutcome copySavedCheck(data::Tdm& dm, data::WorkQueries& work, int adi
         openSavedChecks(dm);
         return SavedCheckOutcome::Gone;
     }
-    tables::AddLines(dm, work, lines);
+    if (tables::AddLines(dm, work, lines).outcome == tables::AddResult::Outcome::SeveralChecks)
+        return SavedCheckOutcome::SeveralChecks;
     return SavedCheckOutcome::Done;
 }
 

@@ -23,7 +23,8 @@ SavedCheckKind savedCheckKind(const QVariant& tahsilatId, const QVariant& iptalI
 // The question asked before deleting; empty: none is asked.
 QString deleteQuestion(SavedCheckKind kind);
 
-enum class SavedCheckOutcome { Done, Gone, NoRight, NotChosen };
+// SeveralChecks: the table has more than one open check, so nothing was copied.
+enum class SavedCheckOutcome { Done, Gone, NoRight, NotChosen, SeveralChecks };
 // Marks the check deleted (SILME_ID 2, who and when) with the movements its close booked, in one
 // unit: cash → register movements, card → bank movements, split → bank, cash and its customer
 // voucher, credit → the voucher. A check deleted (or reopened) elsewhere meanwhile is not deleted
@@ -32,7 +33,16 @@ SavedCheckOutcome deleteSavedCheck(data::Tdm& dm, int adisyonId);
 QString savedCheckGoneMessage();
 
 // Copies the valid lines (product and quantity) of the saved check onto the selected table:
-// onto its open check, or a new one when the table is free; all lines or none.
+// onto its open check, or a new one when the table is free; all lines or none. A table with two
+// open checks takes nothing (SeveralChecks): the surplus one goes first ("Hata Kontrol").
 SavedCheckOutcome copySavedCheck(data::Tdm& dm, data::WorkQueries& work, int adisyonId);
+QString severalChecksCopyMessage();
+
+// What the footer of the list shows: the sums over every check the list holds, as the database
+// adds them up (the list itself is read a screenful at a time).
+struct SavedCheckTotals {
+    double iskonto = 0, tutar = 0, araTutar = 0, nakit = 0, kart = 0, veresiye = 0;
+};
+SavedCheckTotals savedCheckTotals(data::Tdm& dm);
 
 }  // namespace sv::settlement

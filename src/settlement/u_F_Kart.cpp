@@ -1,4 +1,5 @@
 #include "u_F_Kart.h"
+#include "windowkit/u_F_Wait.h"
 
 #include "checkclose.h"
 #include "touchpad.h"
@@ -88,7 +89,10 @@ void TF_Kart::btn_TamamClick()
         prompter().message(noPosAccountMessage());
         return;
     }
-    const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::byCard(bankaId))
-                            : sv::settlement::closeCheckByCard(dm_, work_, bankaId);
+    const auto result = [&] {
+        const sv::windowkit::WaitNotice wait(sub ? QStringLiteral("Kısmı adisyon oluşturuluyor...") : QString());
+        return sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::byCard(bankaId))
+                   : sv::settlement::closeCheckByCard(dm_, work_, bankaId);
+    }();
     sv::settlement::tellCloseOutcome(this, result);
 }

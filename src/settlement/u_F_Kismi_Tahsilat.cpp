@@ -90,14 +90,10 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
     edt_Nakit->setProperty("target", true);
     edt_Nakit->setFocus();
 
+    // A restaurant without a register or a bank account still splits over what it has: a part
+    // with nowhere to be booked is refused when "Tamam" is pressed.
     const QStringList registers = sv::settlement::openRegisterList(work);
     const QStringList banks = sv::settlement::openAllBankAccountList(work);
-    if (registers.isEmpty() || banks.isEmpty()) {
-        // a part could not be booked anywhere: say so rather than close without its movement
-        prompter().message(registers.isEmpty() ? QStringLiteral("Tanımlı kasa yok!\rÖnce Kasa Listesi'nden bir kasa tanımlayınız.")
-                                               : QStringLiteral("Tanımlı banka hesabı yok!\rÖnce Banka Listesi'nden bir hesap tanımlayınız."));
-        return;
-    }
     c_Kasa->addItems(registers);
     c_Kasa->setCurrentIndex(0);
     c_Banka->addItems(banks);

@@ -18,8 +18,8 @@ class TF_Kismi_Tahsilat : public QDialog {
     Q_OBJECT
 public:
     using Picker = std::function<std::optional<sv::windowkit::PickedCustomer>()>;
-    // Fills the register and bank lists; without a register or a bank account ready() is false
-    // and the window says why (the opener does not show it).
+    // Fills the register and bank lists. A restaurant without a register or a bank account still
+    // gets the window: a part typed with nowhere to be booked is refused at "Tamam".
     TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker pickCustomer, QWidget* parent = nullptr);
 
     bool ready() const { return ready_; }

@@ -1,4 +1,5 @@
 #include "u_F_ParaUzeri.h"
+#include "windowkit/u_F_Wait.h"
 #include "platform/ui/placement.h"
 
 #include "checkclose.h"
@@ -131,8 +132,11 @@ void TF_ParaUzeri::btn_TamamClick()
         prompter().message(noRegisterMessage());
         return;
     }
-    const auto result = sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::inCash(kasaId))
-                            : sv::settlement::closeCheckInCash(dm_, work_, kasaId);
+    const auto result = [&] {
+        const sv::windowkit::WaitNotice wait(sub ? QStringLiteral("Kısmı adisyon oluşturuluyor...") : QString());
+        return sub ? sv::settlement::paySubCheck(dm_, work_, *subCheck_, sv::settlement::Payment::inCash(kasaId))
+                   : sv::settlement::closeCheckInCash(dm_, work_, kasaId);
+    }();
     if (!sv::settlement::tellCloseOutcome(this, result) &&
         result.outcome == sv::settlement::CashCloseResult::Outcome::DueChanged)
         moneyChanged(edt_Money->text());  // the change against the new due

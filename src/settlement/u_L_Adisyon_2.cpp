@@ -175,7 +175,7 @@ void TL_Adisyon_2::reject()
     sv::ui::runGuarded([&] {
         if (!sub_.isOpen())
             return;
-        if (!prompter().question(discardQuestion())) {
+        if (!prompter().question(discardQuestion(), QStringLiteral("Soru"), sv::ui::MessageIcon::Critical)) {
             close = false;
             return;
         }

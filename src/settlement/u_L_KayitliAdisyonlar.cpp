@@ -71,7 +71,7 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     cxGrid1->setRowStyle(cancelledInRed(dm.qry_Adisyon, true));
     upperLayout->addWidget(cxGrid1, 1);
 
-    auto* bar = new QWidget(upper);
+    auto* bar = bar_ = new QWidget(upper);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 4, 4, 4);
     btn_FisYazdir = sv::ui::cardButton(bar, QStringLiteral("btn_FisYazdir"), QStringLiteral("Fiş Yazdır"));
@@ -110,6 +110,8 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
                          {"S_KULLANICI"}, {"S_TARIH"}, {"I_GARSON"}, {"STOK_ADI", {}, 180}, {"MUTFAK_ACIKLAMA"},
                          {"EK_MENU"}, {"YAZDIR_KALAN"}, {"YAZDIR_CIKAN"}, {"SN_TUT"}, {"GARSON"}, {"GARSON_ID"}});
     cxGrid2->setRowStyle(cancelledInRed(dm.qry_StokHareket, false));
+    splitter->setStretchFactor(0, 0);  // the header grid keeps its height; the lines take the rest
+    splitter->setStretchFactor(1, 1);
     root->addWidget(splitter, 1);
 
     StatusBar1 = new QStatusBar(this);
@@ -139,6 +141,9 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     connect(btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGrid1, &DataGrid::rowDoubleClicked, this, guarded(this, &TL_KayitliAdisyonlar::copyToTable));
 
+    // the footer sums every listed check, as the database adds them up, whenever the list is read
+    connect(dm_.qry_Adisyon, &sv::ds::Dataset::opened, this, guarded(this, &TL_KayitliAdisyonlar::showTotals));
+
     // On create: the list, the settings, the stored layouts.
     st::openSavedChecks(dm_);
     dm_.T_Ayar->open();
@@ -146,9 +151,36 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     cxGrid2->setDataset(dm_.qry_StokHareket);
     cxGrid1->restoreLayout(dm_.programFolder());
     cxGrid2->restoreLayout(dm_.programFolder());
-    const int height = dm_.T_Ayar->field("ADISYON_H").asInteger();
-    if (height > 0)
-        splitter->setSizes({height, qMax(200, this->height() - height)});
+    showTotals();
+    applyHeaderHeight();
+}
+
+// The header grid is ADISYON_H high: its part of the splitter holds the button bar below it too.
+void TL_KayitliAdisyonlar::applyHeaderHeight()
+{
+    const int height = dm_.T_Ayar->isActive() ? dm_.T_Ayar->field("ADISYON_H").asInteger() : 0;
+    if (height <= 0)
+        return;
+    const int upper = height + bar_->sizeHint().height();
+    splitter->setSizes({upper, qMax(100, splitter->height() - upper - splitter->handleWidth())});
+}
+
+void TL_KayitliAdisyonlar::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyHeaderHeight();  // the window's own size is known only now
+}
+
+void TL_KayitliAdisyonlar::showTotals()
+{
+    if (!dm_.qry_Adisyon->isActive())
+        return;
+    const st::SavedCheckTotals t = st::savedCheckTotals(dm_);
+    const std::pair<const char*, double> sums[] = {{"ISKONTO", t.iskonto}, {"TUTAR", t.tutar},
+                                                   {"ARA_TUTAR", t.araTutar}, {"K_TUTAR", t.nakit},
+                                                   {"B_TUTAR", t.kart}, {"V_TUTAR", t.veresiye}};
+    for (const auto& [field, total] : sums)
+        cxGrid1->setFooterTotal(QLatin1String(field), total);
 }
 
 TL_KayitliAdisyonlar::~TL_KayitliAdisyonlar()
@@ -223,6 +255,10 @@ void TL_KayitliAdisyonlar::copyToTable()
         prompter().message(st::savedCheckGoneMessage(), QStringLiteral("Uyarı"), MessageIcon::Information);
         return;
     case st::SavedCheckOutcome::NotChosen: return;
+    case st::SavedCheckOutcome::SeveralChecks:
+        // nothing was copied: the window stays for another try once the table is put right
+        prompter().message(st::severalChecksCopyMessage(), QStringLiteral("hata"), MessageIcon::Warning);
+        return;
     case st::SavedCheckOutcome::Done: break;
     }
     accept();

@@ -42,6 +42,12 @@ private:
     sv::data::WorkQueries& work_;
     bool fromPanel_;
     bool closed_ = false;
+    QWidget* bar_ = nullptr;
 
     int currentCheck() const;
+    void showTotals();
+    void applyHeaderHeight();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

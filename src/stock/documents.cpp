@@ -332,7 +332,7 @@ QString inventorySql(InventoryOption option, bool ordered)
     if (option == InventoryOption::InStock)
         sql += QStringLiteral("AND ENVANTER > 0 ");
     else if (option == InventoryOption::OutOfStock)
-        sql += QStringLiteral("AND ENVANTER <= 0 ");
+        sql += QStringLiteral("AND COALESCE(ENVANTER, 0) <= 0 ");  // a product that never moved has none
     if (ordered)
         sql += QStringLiteral("ORDER BY GRUBU, STOK_ADI");
     return sql;

@@ -257,6 +257,7 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
     cxGrid1DBTableView1->setLayoutName(twin.cardName);
     cxGrid1DBTableView1->setColumns(columns);
     cxGrid1DBTableView1->setReadOnly(false);
+    cxGrid1DBTableView1->setEnterMovesToNextCell(true);  // typing a document runs along the row
     cxGrid1DBTableView1->setFilterRowVisible(false);
     PopupMenu1 = layoutMenu(this, cxGrid1DBTableView1, dm_);
 

@@ -1,5 +1,7 @@
 #include "registration.h"
 
+#include "data/rights.h"
+
 #include "u_F_StokCikis.h"
 #include "u_F_StokGiris.h"
 #include "u_L_Birim.h"
@@ -17,24 +19,37 @@ using windowkit::Surface;
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Grubu"), [](const CommandContext& c) {
+    // "Menü Tanımları" (MODUL_STOK), "Fiziksel Stok Raporu" of "Rapor" (MODUL_RAPOR) and "Birim" of
+    // "Parametreler" (MODUL_PARAMETRELER): the right on every path, not only on the main window's button
+    auto menu = [](const CommandContext& c) { return data::hasRight(c.dm, "MODUL_STOK"); };
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Grubu"), [menu](const CommandContext& c) {
+        if (!menu(c))
+            return;
         TL_Grubu window(c.dm, c.parent);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Stok"), [](const CommandContext& c) {
+    commands.add(Surface::MainWindow, QStringLiteral("TL_Stok"), [menu](const CommandContext& c) {
+        if (!menu(c))
+            return;
         TL_Stok window(c.dm, c.work, c.parent);
         window.exec();
     });
     commands.add(Surface::MainWindow, QStringLiteral("TL_Birim"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "MODUL_PARAMETRELER"))
+            return;
         TL_Birim window(c.dm, c.parent);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_FzkStok"), [](const CommandContext& c) {
+    commands.add(Surface::MainWindow, QStringLiteral("TL_FzkStok"), [menu](const CommandContext& c) {
+        if (!menu(c))
+            return;
         c.dm.flags.StokSecimModu = 0;
         TL_FzkStok window(c.dm, c.parent);
         window.exec();
     });
     commands.add(Surface::MainWindow, QStringLiteral("TrStok"), [](const CommandContext& c) {
+        if (!data::hasRight(c.dm, "MODUL_RAPOR"))
+            return;
         TrStok window(c.dm, c.parent);
         window.exec();
     });

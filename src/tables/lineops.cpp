@@ -215,7 +215,8 @@ bool storeLineEdit(data::Tdm& dm)
 bool lineColumnEditable(const QString& column)
 {
     static const QStringList fixed = {"SATIS_FIYATI", "MIKTAR", "STOK_ADI", "SN", "TUTAR", "ISKONTO_TUTAR",
-                                      "ARA_TUTAR", "YAZDIR_KALAN", "HABERLESME_ID"};
+                                      "ARA_TUTAR", "YAZDIR_KALAN", "HABERLESME_ID",
+                                      "YAZDIRMA_DURUM"};  // kept by the database from the kitchen columns
     return !fixed.contains(column);
 }
 
@@ -246,9 +247,11 @@ CheckCancel cancelCheck(data::Tdm& dm)
     CheckCancel outcome = CheckCancel::NotOpen;
     if (dm.Q_Adisyon->isActive() && !dm.Q_Adisyon->isEmpty()) {
         fb::Statement st(dm.IBTransaction1,
-                         QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2, I_KULLANICI = :D_KULLANICI "
+                         QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2, I_KULLANICI = :D_KULLANICI, "
+                                        "TARIH_2 = :D_TARIH_2 "  // when it was cancelled, for the log
                                         "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
         st.setParameter(QStringLiteral("D_KULLANICI"), dm.ayar("KULLANICI_ADI").left(20));
+        st.setParameter(QStringLiteral("D_TARIH_2"), QDateTime::currentDateTime());
         st.setParameter(QStringLiteral("D_ADISYON_ID"), dm.Q_Adisyon->field("ADISYON_ID").value());
         if (st.execute() == 1) {
             dm.commitMain();

@@ -114,6 +114,7 @@ void onTablesCheck(data::Tdm& dm, data::WorkQueries& work, AddResult& result, St
             dm.Q_Adisyon->append();
             postOrCancel(*dm.Q_Adisyon);
             dm.Q_Masa->refreshCurrent();
+            const data::OwnRowWork own(dm.flags);
             dm.Q_Masa->edit();
             dm.Q_Masa->field("ACILIS_TARIHI").setValue(QDateTime::currentDateTime());
             postOrCancel(*dm.Q_Masa);

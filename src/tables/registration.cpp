@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "data/rights.h"
 #include "kitchen.h"
 #include "lineops.h"
 #include "platform/ui/prompter.h"
@@ -114,13 +115,14 @@ void registerLineCommands(windowkit::CommandRegistry& commands)
 
     // cancelling
     panel("po_iAdisyonHareket", [](const CommandContext& c) {
-        if (!hasCurrentLine(c.dm) ||
+        if (!data::hasRight(c.dm, "PANEL_HAREKETIPTAL") || !hasCurrentLine(c.dm) ||
             !ui::prompter().question(QStringLiteral("Adisyon hareket iptal edilecek! Onaylıyor musunuz?")))
             return;
         cancelLine(c.dm);
     });
     panel("btn_BaslikIptal", [](const CommandContext& c) {
-        if (!ui::prompter().question(QStringLiteral("Adisyon iptal edilecek! Onaylıyor musunuz?")))
+        if (!data::hasRight(c.dm, "PANEL_BASLIKIPTAL") ||
+            !ui::prompter().question(QStringLiteral("Adisyon iptal edilecek! Onaylıyor musunuz?")))
             return;
         if (cancelCheck(c.dm) == CheckCancel::NotOpen)
             ui::prompter().message(data::checkClosedText(), QStringLiteral("hata"), ui::MessageIcon::Warning);

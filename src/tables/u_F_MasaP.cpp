@@ -4,6 +4,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 #include "tablemoves.h"
+#include "windowkit/u_F_Wait.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -153,7 +154,10 @@ void TF_MasaP::btn_TamamClick()
         prompter().message(sv::tables::chooseTableMessage(), QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
         return;
     }
-    const TableMoveResult r = split_.confirm(work_, target);
+    const TableMoveResult r = [&] {
+        const sv::windowkit::WaitNotice wait(QStringLiteral("Kısmı adisyon oluşturuluyor..."));
+        return split_.confirm(work_, target);
+    }();
     if (r.outcome == TableMoveResult::Outcome::Done) {
         accept();
         return;
@@ -173,7 +177,7 @@ bool TF_MasaP::mayClose()
 {
     if (!split_.isOpen())
         return true;
-    if (!prompter().question(cancelQuestion()))
+    if (!prompter().question(cancelQuestion(), QStringLiteral("Soru"), sv::ui::MessageIcon::Critical))
         return false;
     split_.cancel();
     return true;

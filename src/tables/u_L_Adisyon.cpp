@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using sv::ui::guarded;
@@ -76,6 +77,29 @@ int setting(sv::data::Tdm& dm, const char* column)
 
 bool on(const QString& value) { return value == QLatin1String("True"); }
 
+// A tool button showing a drawn plus or minus instead of its caption (kept as its tool tip).
+void pictureOnly(QToolButton* b, const QColor& colour, bool plus)
+{
+    const int side = 40;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(2, 2, side - 4, side - 4));
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, side / 2.0), QPointF(side - 11, side / 2.0));
+    if (plus)
+        p.drawLine(QPointF(side / 2.0, 11), QPointF(side / 2.0, side - 11));
+    p.end();
+    b->setIcon(QIcon(picture));
+    b->setIconSize(QSize(side, side));
+    b->setToolTip(b->text());
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setMinimumSize(QSize(52, 52));
+}
+
 }  // namespace
 
 TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, TF_Wait* wait,
@@ -98,6 +122,8 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
         b->setBackgroundColor(sv::ui::colorFromWindows(colourValue));
         b->setCaption(caption);
     };
+    // Delete anywhere in the window, whatever control has the focus, is the panel's own key
+    qApp->installEventFilter(this);
     connect(&dm_, &sv::data::Tdm::tick, this, guarded([this] { onTick(); }));
     connect(&dm_, &sv::data::Tdm::salesChanged, this, guarded([this] { onSalesChanged(); }));
     FormCreate();
@@ -105,6 +131,7 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
 
 TL_Adisyon::~TL_Adisyon()
 {
+    qApp->removeEventFilter(this);
     dm_.hooks.paintTableButton = nullptr;
     dm_.Timer1.stop();
     sv::ui::runGuarded([this] { dm_.listenForSalesChanges(false); });
@@ -200,8 +227,9 @@ void TL_Adisyon::buildWindow()
     for (const auto& [q, name] : quantityButtons())
         commandButton(QLatin1String(name), with(QString::number(q)), Panel4);
     commandButton("toSayac", with("MM"), Panel4);
-    commandButton("ToolButton18", with("+1"), Panel4);
-    commandButton("ToolButton19", with("-1"), Panel4);
+    // add one and take one are picture buttons: a plus and a minus
+    pictureOnly(commandButton("ToolButton18", with("+1"), Panel4), QColor(0x2e, 0x7d, 0x32), true);
+    pictureOnly(commandButton("ToolButton19", with("-1"), Panel4), QColor(0xc6, 0x28, 0x28), false);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     commandItem(PopupMenu2, "po_iAdisyonHareket", with("Adisyon Hareket İptal", "PANEL_HAREKETIPTAL"));
@@ -268,8 +296,7 @@ void TL_Adisyon::buildWindow()
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setLayoutName(QStringLiteral("F_Adisyon"));
     {
-        // every line column, in the table's order; what a waiter needs is shown until a layout is saved
-        const QStringList shown = {"STOK_ADI", "MIKTAR", "SATIS_FIYATI", "ARA_TUTAR", "MUTFAK_ACIKLAMA", "GARSON"};
+        // every line column, in the table's order, until the user saves a layout of his own
         const QStringList all = {"SN", "MASA_ID", "STOK_ID", "ACIK_KAPALI", "IPTAL_ID", "FATURA_ID", "SATIS_FIYATI",
             "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR", "DEGISEN_MIKTAR_ACIKLAMA", "ADISYON_ID", "TARIH",
             "E_KULLANICI", "I_KULLANICI", "S_KULLANICI", "S_TARIH", "I_GARSON", "MUTFAK_ACIKLAMA", "EK_MENU",
@@ -277,12 +304,9 @@ void TL_Adisyon::buildWindow()
             "HABERLESME_ID", "DEGISEN_KAYIT_ID", "YAZDIRMA_DURUM", "MIKTAR_2", "TURU", "TURU_ID", "SILME_ID",
             "KAYIT_ID", "FIS_NO"};
         QList<sv::ui::GridColumn> columns;
-        for (const QString& f : shown)
+        for (const QString& f : all)
             columns << sv::ui::GridColumn(f, f == "SATIS_FIYATI" ? "FIYAT" : f == "MUTFAK_ACIKLAMA" ? "ACIKLAMA" : f,
                                           f == "STOK_ADI" ? 190 : 0, {}, true, sv::tables::lineColumnEditable(f));
-        for (const QString& f : all)
-            if (!shown.contains(f))
-                columns << sv::ui::GridColumn(f, {}, 0, {}, false, sv::tables::lineColumnEditable(f));
         cxGrid1->setColumns(columns);
         cxGrid1->setReadOnly(false);
         // a cell typed in place is stored like any change of the line
@@ -598,6 +622,14 @@ void TL_Adisyon::layoutProducts()
 
 bool TL_Adisyon::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        // the note box, the search box, the grids, an open cell editor: Delete asks to cancel the line
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isWidgetType() && w->window() == this) {
+            deleteKey();
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == pnl_MasaBaslik)
             layoutTables();
@@ -607,10 +639,6 @@ bool TL_Adisyon::eventFilter(QObject* watched, QEvent* event)
             layoutProducts();
     } else if (watched == edt_StokAra && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete) {
-            deleteKey();  // the panel's, not the box's
-            return true;
-        }
         if (key->key() == Qt::Key_Down && DBGrid1->isVisible()) {
             DBGrid1->setFocus();
             if (!DBGrid1->currentIndex().isValid() && DBGrid1->model()->rowCount() > 0)

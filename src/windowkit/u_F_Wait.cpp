@@ -7,8 +7,25 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+TF_Wait* programWait = nullptr;
+}
+
+TF_Wait* TF_Wait::current()
+{
+    return programWait;
+}
+
+TF_Wait::~TF_Wait()
+{
+    if (programWait == this)
+        programWait = nullptr;
+}
+
 TF_Wait::TF_Wait(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    if (!programWait)
+        programWait = this;
     sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_Wait"));
     setFixedSize(674, 39);
@@ -40,3 +57,21 @@ void TF_Wait::showNow(const QString& text)
     raise();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+namespace sv::windowkit {
+
+WaitNotice::WaitNotice(const QString& text)
+{
+    if (text.isEmpty() || !TF_Wait::current())
+        return;
+    shown_ = TF_Wait::current();
+    shown_->showNow(text);
+}
+
+WaitNotice::~WaitNotice()
+{
+    if (shown_)
+        shown_->hide();
+}
+
+}  // namespace sv::windowkit

@@ -8,10 +8,12 @@
 #include "accounts/u_L_Banka.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/scriptedprompter.h"
+#include "tables/orderentry.h"
 #include "windowtest.h"
 #include "workstation.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace sv;
@@ -161,6 +163,50 @@ private slots:
         p->answerQuestion(true, "Banka başlığı silinecek! Onaylıyor musunuz?");
         list.sil();
         QCOMPARE(committed("SELECT LIST(BANKA_ADI) FROM T_BANKA").toString(), QString("POS TERMİNALİ"));
+    }
+
+    // The program's own work (a sale's table total, a movement deleted with "Hareket Sil") leaves
+    // no row pending behind: "Yeni Banka" opens its card, and a movement card opened and closed
+    // untouched asks nothing.
+    void ownWorkLeavesNothingPending()
+    {
+        dm().Q_Kullanici->open();
+        dm().Q_Kullanici->locate("KULLANICI_ID", 1);
+        data::Tdegiskenler(dm(), *work).SatisTablolariAc();
+        QVERIFY(dm().Q_Masa->locate("MASA_ID", 2));
+        tables::AddProductLine(dm(), *work, dm().IBTransaction1.selectValue("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt());
+        tables::AddProductLine(dm(), *work, dm().IBTransaction1.selectValue("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt());
+        QCOMPARE(dm().flags.KayitModu, 0);
+        for (int amount : {70, 30})
+            dm().IBTransaction1.execute(QStringLiteral("INSERT INTO T_BANKA_HAREKET (GIREN, TARIH, TURU_ID, BANKA_ID) "
+                                                       "VALUES (%1, LOCALTIMESTAMP, 3, 1)").arg(amount));
+        dm().commitMain();
+        TL_Banka list(dm(), *work, w->folder());
+        QVERIFY(dm().Q_Banka_Hareket->locate("GIREN", 70));
+        p->answerQuestion(true, "Hareket silinecek! Onaylıyor musunuz?");
+        list.findChild<QToolButton*>("btn_HareketSil")->click();
+        QCOMPARE(committed("SELECT COUNT(*) FROM T_BANKA_HAREKET WHERE SILME_ID = 1").toInt(), 1);
+        QCOMPARE(dm().flags.KayitModu, 0);
+        // "Hareket Düzelt" closed without typing: no question
+        bool edited = false;
+        test::whenModal<MovementCard>([&](MovementCard* card) {
+            edited = true;
+            QTest::mouseClick(card->btn_Cikis, Qt::LeftButton);
+            QVERIFY(!card->isVisible());
+        });
+        list.findChild<QToolButton*>("btn_HareketDuzelt")->click();
+        QVERIFY(edited);
+        // "Yeni Banka" opens its card
+        bool opened = false;
+        test::whenModal<TF_Banka>([&](TF_Banka* card) {
+            opened = true;
+            QCOMPARE(card->windowTitle(), QString("Yeni-Banka"));
+            p->answerQuestion(true, "Banka Kartı kaydedilmemiş!\rİptal edilecek onaylıyor musunuz?");
+            QTest::mouseClick(card->btn_Cikis, Qt::LeftButton);
+        });
+        list.findChild<QToolButton*>("btn_YeniBanka")->click();
+        QVERIFY(opened);
+        QCOMPARE(dm().flags.KayitModu, 0);
     }
 
     // A customer window narrows the accounts to one type; the list shows every account again.

@@ -25,6 +25,8 @@ public:
         QString text;
     };
     QStringList printers() const override { return {"KASA", "MUTFAK", "PAKET"}; }
+    QString defaultPrinter() const override { return defaultName; }
+    QString defaultName;  // the workstation's default printer; none unless a test sets it
     void submit(const report::PreparedReport& report, const QString& printer, int) override
     {
         jobs.push_back({printer, report.plainText()});
@@ -234,6 +236,44 @@ private slots:
         QVERIFY(QFile::remove(w->folder() + "/rapor/paketfisi.xml"));
         QVERIFY(refused([&] { tables::printReceipt(dm(), tables::Receipt::Paket); }));
         QCOMPARE(sink->jobs.size(), size_t(3));
+    }
+
+    // No printer chosen in the settings: receipts and kitchen tickets go to the workstation's
+    // default printer; without one nothing prints and nothing is marked.
+    void emptyPrinterSettingUsesTheDefault()
+    {
+        w->setAyar("YAZICI_1", "");
+        w->setAyar("YAZICI_2", "");
+        const QString before = marks();
+        QVERIFY(refused([&] { tables::printKitchenTicket(dm()); }));
+        QCOMPARE(marks(), before);
+        sink->defaultName = "PAKET";
+        QCOMPARE(tables::printKitchenTicket(dm()), 2);
+        tables::printReceipt(dm(), tables::Receipt::Adisyon);
+        QCOMPARE(sink->jobs.size(), size_t(2));
+        QCOMPARE(sink->jobs[0].printer, QString("PAKET"));
+        QCOMPARE(sink->jobs[1].printer, QString("PAKET"));
+    }
+
+    // The kitchen state in words (PRINT) follows what is still to be sent; it is not typed.
+    void printColumnTellsTheKitchenState()
+    {
+        const QString state = QStringLiteral("SELECT COALESCE(YAZDIRMA_DURUM, '-') FROM T_STOK_HAREKET WHERE SN = %1");
+        QCOMPARE(committed(state.arg(tea)).toString(), QString("YAZDIRILACAK"));
+        tables::printKitchenTicket(dm());
+        QCOMPARE(committed(state.arg(tea)).toString(), QString("YAZDIRILDI"));
+        dm().Q_Stok_Hareket->locate("SN", tea);
+        tables::setQuantity(dm(), 3);
+        QCOMPARE(committed(state.arg(tea)).toString(), QString("EK YAZDIRILACAK"));
+        tables::printKitchenTicket(dm());
+        dm().Q_Stok_Hareket->locate("SN", tea);
+        tables::setQuantity(dm(), 1);
+        QCOMPARE(committed(state.arg(tea)).toString(), QString("AZALTILDI"));
+        Tr_MutfakFisiYazdir window(dm());
+        const QModelIndex cell = window.cxGrid1->model()->index(0, dm().Q_Stok_Hareket->fieldIndex("YAZDIRMA_DURUM"));
+        QCOMPARE(window.cxGrid1->model()->headerData(cell.column(), Qt::Horizontal), QVariant("PRINT"));
+        QVERIFY(!(window.cxGrid1->model()->flags(cell) & Qt::ItemIsEditable));
+        QVERIFY(!tables::lineColumnEditable("YAZDIRMA_DURUM"));
     }
 
     void ticketWindowPrintsOrLeaves()

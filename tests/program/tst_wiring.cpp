@@ -6,6 +6,9 @@
 #include "tables/u_L_Adisyon.h"
 #include "workstation.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QtTest>
 
 using namespace sv;
@@ -67,6 +70,57 @@ private slots:
         program::registerAllCommands(commands);
         TL_Adisyon panel(w.dm(), work, w.folder(), nullptr, &commands);
         QVERIFY_THROWS_EXCEPTION(windowkit::WiringError, panel.setCommand(QStringLiteral("btn_Yok"), [] {}));
+    }
+
+    // A window a right guards opens only with that right, whatever path asks for it (not only
+    // the main window's button, which is disabled without it).
+    void openersCheckTheirRights_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("right");
+        for (const char* name : {"TL_Grubu", "TL_Stok", "TL_FzkStok"})
+            QTest::newRow(name) << name << "MODUL_STOK";
+        QTest::newRow("TrStok") << "TrStok" << "MODUL_RAPOR";
+        for (const char* name : {"TL_Masa", "TL_Garson", "TL_Birim"})
+            QTest::newRow(name) << name << "MODUL_PARAMETRELER";
+    }
+    void openersCheckTheirRights()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, right);
+        text::setWorkstationLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        test::Workstation w;
+        w.dm().Q_Kullanici->open();
+        w.dm().Q_Kullanici->locate("KULLANICI_ID", 1);
+        data::WorkQueries work(w.dm());
+        CommandRegistry commands;
+        program::registerAllCommands(commands);
+        const windowkit::CommandContext context{w.dm(), work, w.folder()};
+        // runs the command; the name of the window it opened (closed again at once), or nothing
+        auto opened = [&] {
+            QString seen;
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    seen = d->objectName();
+                    d->reject();
+                }
+            });
+            watch.start();
+            (*commands.find(Surface::MainWindow, name))(context);
+            return seen;
+        };
+        auto grant = [&](const char* value) {
+            w.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_KULLANICI_HAREKET SET %1 = '%2' WHERE KULLANICI_ID = 1")
+                                              .arg(right, QLatin1String(value)));
+            w.dm().commitMain();
+            w.dm().Q_KullaniciHareket->reopen();
+        };
+        grant("False");
+        QCOMPARE(opened(), QString());
+        grant("True");
+        QCOMPARE(opened(), name.mid(1));  // the window's object name is its class name without the T
     }
 };
 

@@ -485,11 +485,18 @@ private slots:
         report.data() = ReportData::fromJson(R"({"ds_Dataset1": [{"MASA_ADI": "Bahçe 2"}]})");
         CapturePrintSink sink({QStringLiteral("Kasa Yazıcı"), QStringLiteral("Mutfak")});
 
-        // An unknown (or empty) printer is an error and nothing is sent.
+        // An unknown printer, or none on a workstation without a default one, is an error and
+        // nothing is sent.
         QCOMPARE(errorOf([&] { report.print(QStringLiteral("Yok"), 1, &sink); }), QString::fromUtf8("Yazıcı bulunamadı: Yok"));
         QCOMPARE(errorOf([&] { report.print(QStringLiteral("mutfak"), 1, &sink); }), QString::fromUtf8("Yazıcı bulunamadı: mutfak"));
-        QCOMPARE(errorOf([&] { report.print(QString(), 1, &sink); }), QString::fromUtf8("Yazıcı seçilmemiş"));
+        QCOMPARE(errorOf([&] { report.print(QString(), 1, &sink); }),
+                 QString::fromUtf8("Yazıcı seçilmemiş ve bu bilgisayarın varsayılan yazıcısı yok"));
         QVERIFY(sink.jobs.empty());
+        // none chosen: the workstation's default printer
+        CapturePrintSink withDefault({QStringLiteral("Kasa Yazıcı"), QStringLiteral("Mutfak")}, QStringLiteral("Mutfak"));
+        report.print(QStringLiteral("  "), 1, &withDefault);
+        QCOMPARE(withDefault.jobs.size(), size_t(1));
+        QCOMPARE(withDefault.jobs[0].printer, QStringLiteral("Mutfak"));
 
         report.print(QString::fromUtf8("Kasa Yazıcı"), 3, &sink);
         report.print(QStringLiteral("Mutfak"), 0, &sink);  // no copies: nothing

@@ -4,7 +4,9 @@
 #include "platform/report/widgets/previewwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -104,6 +106,36 @@ private slots:
 
         if (!qEnvironmentVariableIsEmpty("SERVINOLA_SCREENSHOTS"))
             w.grab().save(qEnvironmentVariable("SERVINOLA_SCREENSHOTS") + "/preview.png");
+    }
+
+    // "Araçlar" fits the page to the window; "Hızlı Dışa Aktar" writes a PDF named after the
+    // report without asking, never over an earlier one.
+    void toolsAndQuickExport()
+    {
+        PreviewWindow w(threePages());
+        w.resize(900, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tools = w.findChild<QToolButton*>(QStringLiteral("btn_Araclar"));
+        QVERIFY(tools && tools->menu());
+        QVERIFY(w.findChild<QToolButton*>(QStringLiteral("btn_HizliDisaAktar")));
+        tools->menu()->findChild<QAction*>(QStringLiteral("act_SayfaGenisligi"))->trigger();
+        const double width = w.zoom();
+        tools->menu()->findChild<QAction*>(QStringLiteral("act_TumSayfa"))->trigger();
+        const double whole = w.zoom();
+        QVERIFY2(whole < width, qPrintable(QStringLiteral("%1 %2").arg(whole).arg(width)));  // an A4 page is taller than wide
+        auto* canvas = w.findChild<QLabel*>(QStringLiteral("lbl_Sayfa"));
+        auto* scroll = w.findChild<QWidget*>(QStringLiteral("scr_Sayfa"));
+        QVERIFY(canvas->pixmap().deviceIndependentSize().height() <= scroll->height());
+
+        QTemporaryDir dir;
+        const QString first = w.quickExport(dir.path());
+        const QString second = w.quickExport(dir.path());
+        QCOMPARE(QFileInfo(first).fileName(), QString("liste.pdf"));
+        QCOMPARE(QFileInfo(second).fileName(), QString("liste (2).pdf"));
+        QFile pdf(first);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
     }
 
     void designNeedsATemplate()

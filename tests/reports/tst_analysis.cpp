@@ -428,6 +428,49 @@ private slots:
         QCOMPARE(salesRows(work[7]), (Rows{{"SICAK İÇECEKLER/ÇAY", "2/15/30/0/30"}, {"IZGARALAR/ADANA KEBAP", "1/320/320/0/320"}}));
     }
 
+    // A check cancelled as a whole sold nothing: its waiter is not credited for it, and the log
+    // of what was taken back lists its lines, at the time it was cancelled, by who cancelled it.
+    void cancelledCheckIsNoSale()
+    {
+        test::Workstation shop;
+        shop.setAyar("KULLANICI_ADI", "admin");
+        shop.setAyar("NAKIT_FIS_FT", "False");
+        shop.setAyar("GARSON_OPSIYON", "False");
+        data::Tdm& dm = shop.dm();
+        data::WorkQueries work(dm);
+        dm.T_Ayar->open();
+        dm.Q_Kullanici->open();
+        dm.Q_Kullanici->locate("KULLANICI_ID", 1);
+        data::Tdegiskenler(dm, work).SatisTablolariAc();
+        auto sell = [&](int masa, const char* product) {
+            QVERIFY(dm.Q_Masa->locate("MASA_ID", masa));
+            tables::AddProductLine(dm, work, dm.IBTransaction1.selectValue(
+                QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'").arg(QString::fromUtf8(product))).toInt());
+            dm.IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET GARSON = 'Ali' WHERE ADISYON_ID = %1")
+                                          .arg(dm.Q_Adisyon->field("ADISYON_ID").asInteger()));
+            dm.commitMain();
+        };
+        sell(6, "ADANA KEBAP");
+        QCOMPARE(tables::cancelCheck(dm), tables::CheckCancel::Cancelled);
+        sell(7, "ÇAY");
+        settlement::openRegisterList(work);
+        QCOMPARE(settlement::closeCheckInCash(dm, work, settlement::registerByName(work, "MERKEZ KASA")).outcome,
+                 settlement::CashCloseResult::Outcome::Closed);
+        const Period today{"Tarih", QDate::currentDate(), QDate::currentDate()};
+        reports::prepareWaiterAnalysis(dm, work, today, QString());
+        QCOMPARE(waiterRows(work[7]), (Rows{{"Ali/ÇAY", "1/15/15/0/15"}}));
+        QVERIFY(reports::prepareLog(dm, work, LogKind::CancelledLines, today));
+        ds::Dataset& log = work[7];
+        QCOMPARE(log.recordCount(), 1);
+        QCOMPARE(log.field("STOK_ADI").asString(), QString("ADANA KEBAP"));
+        QCOMPARE(log.field("IPTAL_TURU").asString(), QString("ADISYON"));
+        QCOMPARE(log.field("I_KULLANICI").asString(), QString("admin"));
+        QVERIFY(log.field("TARIH").asDateTime().secsTo(QDateTime::currentDateTime()) < 600);
+        const Period yesterday{"Tarih", QDate::currentDate().addDays(-1), QDate::currentDate().addDays(-1)};
+        QVERIFY(reports::prepareLog(dm, work, LogKind::CancelledLines, yesterday));
+        QCOMPARE(work[7].recordCount(), 0);
+    }
+
     // The waiter analysis keeps its choice apart from the order-entry waiter prompt; the log
     // window's period is the sales analysis's.
     void windowsKeepTheirOptions()

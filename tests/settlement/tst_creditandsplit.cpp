@@ -272,6 +272,69 @@ private slots:
         QCOMPARE(t.sum("T_BANKA_HAREKET", check), 12.5);
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
+
+    // The customer picker is another window: whatever it does with the shared work queries (its
+    // extract prints through WorkQuery7), "Tamam" books to the register and account chosen here.
+    void pickerThenTamam()
+    {
+        Terminal t;
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        const int cari = t.customer("ZEYNEP AK");
+        t.due6250(11);
+        const int check = t.check();
+        TF_Kismi_Tahsilat f(t.dm(), t.work, [&]() -> std::optional<windowkit::PickedCustomer> {
+            // as the customer list's extract does on the way
+            for (int n : {7, 8}) {
+                t.work[n].close();
+                t.work[n].setSql(QStringLiteral("SELECT CARI_ID, CARI_ADI FROM T_CARI"));
+                t.work[n].open();
+            }
+            return windowkit::PickedCustomer{cari, "ZEYNEP AK"};
+        });
+        QVERIFY(f.ready());
+        f.edt_Nakit->setText("40");
+        f.edt_Cari->setText("22,5");
+        f.edt_Kart->clear();
+        QTest::mouseClick(f.btn_CariSec, Qt::LeftButton);
+        QCOMPARE(f.c_CariAdi->text(), QString("ZEYNEP AK"));
+        QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(t.sum("T_KASA_HAREKET", check), 40.0);
+        QCOMPARE(t.sum("T_DEKONT_HAREKET", check), 22.5);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KASA_ID FROM T_KASA_HAREKET WHERE ADISYON_ID = %1").arg(check)).toInt(),
+                 t.scalar("SELECT MIN(KASA_ID) FROM T_KASA").toInt());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // A restaurant without a bank account still splits over cash and customer; only a card part
+    // is refused, with nothing booked.
+    void splitWithoutABankAccount()
+    {
+        Terminal t;
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        t.dm().IBTransaction1.execute("DELETE FROM T_BANKA");
+        t.dm().commitMain();
+        t.due6250(12);
+        const int check = t.check();
+        TF_Kismi_Tahsilat f(t.dm(), t.work, [] { return std::optional<windowkit::PickedCustomer>(); });
+        QVERIFY(f.ready());
+        QCOMPARE(f.c_Banka->count(), 0);
+        f.edt_Nakit->setText("50");
+        QCOMPARE(f.edt_Kart->text(), QString("12,5"));
+        p.expectMessage(settlement::noBankAccountForCardPart());
+        QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+        QCOMPARE(t.row("ACIK_KAPALI", check), QString("2"));
+        QCOMPARE(t.sum("T_KASA_HAREKET", check), -1.0);
+        f.edt_Nakit->setText("62,5");
+        f.edt_Kart->clear();
+        QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(t.row("ACIK_KAPALI", check), QString("1"));
+        QCOMPARE(t.sum("T_KASA_HAREKET", check), 62.5);
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
 };
 
 QTEST_MAIN(TestCreditAndSplit)

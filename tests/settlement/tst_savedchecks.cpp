@@ -175,6 +175,88 @@ private slots:
         QCOMPARE(t.scalar("SELECT TUTAR FROM T_MASA WHERE MASA_ID = 11").toDouble(), 15 + 2 * 320 + 25.0);
     }
 
+    // The footer adds up every check of the list, not only the screenful read so far; a filter
+    // narrows it to the rows shown.
+    void footerSumsEveryListedCheck()
+    {
+        Terminal t;
+        fb::Statement insert(t.dm().IBTransaction1,
+                             "INSERT INTO T_ADISYON (TARIH, TARIH_2, ACIK_KAPALI, IPTAL_ID, TURU_ID, MASA_ID, TUTAR, "
+                             "ARA_TUTAR, K_TUTAR, TAHSILAT_ID) VALUES (:D_TARIH, LOCALTIMESTAMP, 1, 1, 1, :D_MASA, 10, 10, 10, 1)");
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 450; ++i) {  // 450 checks of 10, one of them at table 2
+            insert.setParameter("D_TARIH", now.addSecs(-60 * i));
+            insert.setParameter("D_MASA", i == 7 ? 2 : 1);
+            insert.execute();
+        }
+        t.dm().commitMain();
+        TL_KayitliAdisyonlar list(t.dm(), t.work, false);
+        QVERIFY(t.dm().qry_Adisyon->canFetchMore());  // the list has not read them all
+        QCOMPARE(list.cxGrid1->footerText("K_TUTAR"), QString("4.500,00"));
+        QCOMPARE(list.cxGrid1->footerText("ARA_TUTAR"), QString("4.500,00"));
+        QCOMPARE(list.cxGrid1->footerText("B_TUTAR"), QString("0,00"));
+        list.cxGrid1->setFilterText("MASA_ID", "2");
+        QCOMPARE(list.cxGrid1->footerText("K_TUTAR"), QString("10,00"));
+        list.cxGrid1->setFilterText("MASA_ID", QString());
+        // a deleted check leaves the figures with the list
+        const int one = t.dm().qry_Adisyon->field("ADISYON_ID").asInteger();
+        QCOMPARE(settlement::deleteSavedCheck(t.dm(), one), SavedCheckOutcome::Done);
+        QCOMPARE(list.cxGrid1->footerText("K_TUTAR"), QString("4.490,00"));
+    }
+
+    // Copying onto a table that has two open checks copies nothing, says why, and the list stays.
+    void copyOntoATableWithTwoChecksSaysWhy()
+    {
+        Terminal t;
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        const int saved = t.closed(15, Payment::inCash(1));
+        for (int i = 0; i < 2; ++i)
+            t.dm().IBTransaction1.execute("INSERT INTO T_ADISYON (TARIH, MASA_ID, TURU_ID) VALUES (LOCALTIMESTAMP, 16, 1)");
+        t.dm().commitMain();
+        t.dm().Q_Masa->locate("MASA_ID", 16);
+        t.dm().flags.KayitModu = 0;
+        TL_KayitliAdisyonlar list(t.dm(), t.work, true);
+        list.show();
+        QVERIFY(t.dm().qry_Adisyon->locate("ADISYON_ID", saved));
+        p.expectMessage(settlement::severalChecksCopyMessage());
+        list.copyToTable();
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.result(), 0);
+        QCOMPARE(t.scalar("SELECT COUNT(*) FROM T_STOK_HAREKET H JOIN T_ADISYON A ON A.ADISYON_ID = H.ADISYON_ID "
+                          "WHERE A.MASA_ID = 16").toInt(), 0);
+        QCOMPARE(p.shown().last().title, QString("hata"));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // "Görünümü Kaydet" stores the header grid's height and the window opens with it again, as
+    // often as it is saved and reopened.
+    void headerGridKeepsItsHeight()
+    {
+        Terminal t;
+        t.closed(17, Payment::inCash(1));
+        int stored = 0;
+        for (int round = 0; round < 4; ++round) {
+            TL_KayitliAdisyonlar list(t.dm(), t.work, false);
+            list.setWindowState(Qt::WindowMaximized);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            QApplication::processEvents();
+            if (round == 0) {  // the user drags the header grid to 300 pixels
+                const QList<int> sizes = list.splitter->sizes();
+                const int extra = sizes[0] - list.cxGrid1->height();
+                list.splitter->setSizes({300 + extra, sizes[0] + sizes[1] - 300 - extra});
+                QApplication::processEvents();
+                QCOMPARE(list.cxGrid1->height(), 300);
+            } else {
+                QCOMPARE(list.cxGrid1->height(), stored);
+            }
+            list.gorunumuKaydet();
+            stored = t.dm().T_Ayar->field("ADISYON_H").asInteger();
+            QCOMPARE(stored, 300);
+        }
+    }
+
     // The saved-checks right guards every path; the window copies only when opened from the panel.
     void windowPathsAndTheRight()
     {

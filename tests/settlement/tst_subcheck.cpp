@@ -12,6 +12,7 @@
 #include "tables/orderentry.h"
 #include "tables/subcheck.h"
 #include "windowtest.h"
+#include "windowkit/u_F_Wait.h"
 #include "workstation.h"
 
 #include <QApplication>
@@ -201,6 +202,7 @@ private slots:
         t.dm().IBTransaction1.execute("UPDATE T_KULLANICI_HAREKET SET PANEL_KART = 'False' WHERE KULLANICI_ID = 1");
         t.dm().commitMain();
         t.dm().Q_KullaniciHareket->reopen();
+        TF_Wait wait;  // the program's wait window
         tables::SubCheck sub(t.dm());
         TL_Adisyon_2 window(t.dm(), t.work, sub);
         QVERIFY(window.btn_Nakit->isEnabled());
@@ -224,6 +226,8 @@ private slots:
         });
         QTest::mouseClick(window.btn_Nakit, Qt::LeftButton);
         QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(wait.caption(), QString("Kısmı adisyon oluşturuluyor..."));  // shown while it was paid and taken off
+        QVERIFY(!wait.isVisible());
         QCOMPARE(t.line(main, "ÇAY"), QString("2:1:-1"));
         // closing unpaid asks, and No keeps the units chosen
         tables::SubCheck again(t.dm());
@@ -236,6 +240,8 @@ private slots:
         QVERIFY(second.isVisible() && again.isOpen());
         second.close();
         QVERIFY(!again.isOpen());
+        for (const auto& shown : p.shown())  // asked with the stop icon
+            QCOMPARE(int(shown.icon), int(ui::MessageIcon::Critical));
         QCOMPARE(t.line(main, "ÇAY"), QString("2:1:-1"));
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -206,6 +207,59 @@ private slots:
         QCOMPARE(committed(w->mainDb(), QString("SELECT ALIS_FIYATI FROM T_STOK WHERE STOK_ID = %1").arg(un)).toDouble(),
                  12.5);
         QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // Enter in the line grid goes on to the next cell: after typing a quantity it is stored and
+    // the price is next, and Enter on a cell moves along the row; the card's buttons stay unpressed.
+    void enterMovesToTheNextCell()
+    {
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter scope(p);
+        stock::startDocument(dm(), stock::DocumentKind::Purchase);
+        TF_StokGiris card(dm());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        addProduct(card, kola);
+        QTableView* view = card.cxGrid1DBTableView1->view();
+        const int row = card.cxGrid1DBTableView1->viewRow(dm().Q_FaturaHareket->currentRow());
+        const int quantity = dm().Q_FaturaHareket->fieldIndex("MIKTAR_2");
+        card.activateWindow();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, quantity));
+        QTest::keyClick(view, Qt::Key_4);  // typing opens the cell's editor
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QString("4"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(view->currentIndex().column(), dm().Q_FaturaHareket->fieldIndex("SATIS_FIYATI"));
+        QCOMPARE(view->currentIndex().row(), row);
+        QCOMPARE(dm().Q_FaturaHareket->field("MIKTAR_2").asFloat(), 4.0);
+        QTest::keyClick(view, Qt::Key_Return);  // no editor open: on to the next cell
+        QCOMPARE(view->currentIndex().column(), dm().Q_FaturaHareket->fieldIndex("TUTAR"));
+        QVERIFY(card.isVisible());
+        QCOMPARE(dm().flags.FaturaModu, 2);  // nothing saved by the key
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        p.answerQuestion(true, kReceiptNotSaved);
+        card.close();
+    }
+
+    // "Stokta Olan", "Stokta Olmayan" and "Tümü" split the physical stock between them: a product
+    // that never moved has nothing in stock.
+    void inventoryOptionsSplitTheStock()
+    {
+        receive(kola, "7");
+        auto names = [&](stock::InventoryOption option) {
+            QStringList listed;
+            fb::Statement st(dm().IBTransaction1, stock::inventorySql(option, true));
+            st.open();
+            while (st.fetch())
+                listed << st.value(st.columnIndex("STOK_ADI")).toString();
+            listed.sort();
+            return listed;
+        };
+        QCOMPARE(names(stock::InventoryOption::InStock), QStringList{"KOLA"});
+        QCOMPARE(names(stock::InventoryOption::OutOfStock), (QStringList{"AYRAN", "UN"}));
+        QCOMPARE(names(stock::InventoryOption::All), (QStringList{"AYRAN", "KOLA", "UN"}));
     }
 
     // A line deleted with "Sil" on a saved receipt comes back when the card is then abandoned.

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace sv;
@@ -299,20 +301,107 @@ private slots:
         QCOMPARE(panel->pnl_MasaBaslik->height(), tables);
     }
 
-    // Delete asks to cancel the current line wherever the focus is, the search box included.
-    void deleteInTheSearchBoxCancelsTheLine()
+    // Delete asks to cancel the current line wherever the focus is: the search box, the check's
+    // note box (where it would otherwise delete a character), the line grid.
+    void deleteAnywhereCancelsTheLine_data()
     {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("search box") << "edt_StokAra";
+        QTest::newRow("note box") << "cxDBMemo1";
+        QTest::newRow("line grid") << "cxGrid1";
+    }
+    void deleteAnywhereCancelsTheLine()
+    {
+        QFETCH(QString, focus);
         windowkit::CommandRegistry commands;
         tables::registerCommands(commands);
         buildPanel(&commands);
         click("b_4");
         click(QStringLiteral("Stk_%1").arg(scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
-        panel->edt_StokAra->setFocus();
+        panel->activateWindow();
+        QWidget* target = panel->findChild<QWidget*>(focus);
+        QVERIFY(target);
+        if (auto* grid = qobject_cast<ui::DataGrid*>(target))
+            target = grid->view();
+        target->setFocus();
+        if (focus == "cxDBMemo1") {  // a stored note, the cursor before its first letter
+            dm().Q_Adisyon->edit();
+            dm().Q_Adisyon->field("ACIKLAMA").setValue(QStringLiteral("az şekerli"));
+            dm().Q_Adisyon->post();
+            QCOMPARE(panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
+            panel->cxDBMemo1->moveCursor(QTextCursor::Start);
+        }
         p->answerQuestion(true, QStringLiteral("Adisyon hareket iptal edilecek! Onaylıyor musunuz?"));
-        QTest::keyClick(panel->edt_StokAra, Qt::Key_Delete);
+        QTest::keyClick(target, Qt::Key_Delete);
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 0);
         QCOMPARE(committed(w->mainDb(), "SELECT IPTAL_ID FROM T_STOK_HAREKET").toInt(), 2);
+        if (focus == "cxDBMemo1") {  // no character went
+            QCOMPARE(panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
+            target->clearFocus();
+            QCOMPARE(committed(w->mainDb(), "SELECT ACIKLAMA FROM T_ADISYON").toString(), QStringLiteral("az şekerli"));
+        }
+    }
+
+    // Without the line-cancel right Delete does nothing, and the command refuses on its own too.
+    void deleteWithoutTheRightDoesNothing()
+    {
+        windowkit::CommandRegistry commands;
+        tables::registerCommands(commands);
+        buildPanel(&commands);
+        click("b_4");
+        click(QStringLiteral("Stk_%1").arg(scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
+        dm().IBTransaction1.execute("UPDATE T_KULLANICI_HAREKET SET PANEL_HAREKETIPTAL = 'False', "
+                                    "PANEL_BASLIKIPTAL = 'False' WHERE KULLANICI_ID = 1");
+        dm().commitMain();
+        dm().Q_KullaniciHareket->reopen();
+        panel->FormShow();
+        QTest::keyClick(panel->edt_StokAra, Qt::Key_Delete);
+        const windowkit::CommandContext context{dm(), *work, w->folder()};
+        (*commands.find(windowkit::Surface::Panel, "po_iAdisyonHareket"))(context);  // asks nothing
+        (*commands.find(windowkit::Surface::Panel, "btn_BaslikIptal"))(context);
+        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE IPTAL_ID = 1").toInt(), 1);
+        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_ADISYON WHERE IPTAL_ID = 1 AND ACIK_KAPALI = 2").toInt(), 1);
+    }
+
+    // Until a layout of his own is saved the line grid shows every line column, in the table's
+    // order, with the prices headed "FIYAT" and the kitchen remark "ACIKLAMA".
+    void lineGridShowsEveryColumnInOrder()
+    {
+        buildPanel();
+        const QStringList order = {"SN", "MASA_ID", "STOK_ID", "ACIK_KAPALI", "IPTAL_ID", "FATURA_ID", "SATIS_FIYATI",
+            "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR", "DEGISEN_MIKTAR_ACIKLAMA", "ADISYON_ID", "TARIH",
+            "E_KULLANICI", "I_KULLANICI", "S_KULLANICI", "S_TARIH", "I_GARSON", "MUTFAK_ACIKLAMA", "EK_MENU",
+            "YAZDIR_KALAN", "YAZDIR_CIKAN", "STOK_ADI", "SN_TUT", "GARSON", "GARSON_ID", "GRUBU_ID", "GRUBU", "MASA_D",
+            "HABERLESME_ID", "DEGISEN_KAYIT_ID", "YAZDIRMA_DURUM", "MIKTAR_2", "TURU", "TURU_ID", "SILME_ID",
+            "KAYIT_ID", "FIS_NO"};
+        QCOMPARE(panel->cxGrid1->columnOrder(), order);
+        for (const QString& f : order)
+            QVERIFY2(panel->cxGrid1->isColumnVisible(f), qPrintable(f));
+        QStringList headers;
+        for (const ui::GridColumn& c : panel->cxGrid1->columns())
+            if (c.field == "SATIS_FIYATI" || c.field == "MUTFAK_ACIKLAMA")
+                headers << c.caption;
+        QCOMPARE(headers, (QStringList{"FIYAT", "ACIKLAMA"}));
+        // a saved layout is what the next panel shows
+        panel->cxGrid1->setColumnVisible("SN", false);
+        QVERIFY(panel->cxGrid1->saveLayout(w->folder()));
+        buildPanel();
+        QVERIFY(!panel->cxGrid1->isColumnVisible("SN"));
+    }
+
+    // Add one and take one are picture buttons; the other quantity buttons carry their numbers.
+    void addAndTakeOneArePictures()
+    {
+        buildPanel();
+        for (const char* name : {"ToolButton18", "ToolButton19"}) {
+            auto* b = panel->findChild<QToolButton*>(QLatin1String(name));
+            QVERIFY(b);
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY(!b->icon().isNull());
+        }
+        QCOMPARE(panel->findChild<QToolButton*>("ToolButton18")->toolTip(), QString("+1"));
+        QCOMPARE(panel->findChild<QToolButton*>("ToolButton5")->toolButtonStyle(), Qt::ToolButtonTextOnly);
     }
 
     void waiterIsAskedWhenRequired()

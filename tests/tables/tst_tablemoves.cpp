@@ -14,6 +14,7 @@
 #include "tables/u_L_Adisyon.h"
 #include "windowkit/commands.h"
 #include "windowtest.h"
+#include "windowkit/u_F_Wait.h"
 #include "workstation.h"
 
 #include <QAbstractButton>
@@ -365,6 +366,7 @@ private slots:
         t.dm().commitMain();
         const int source = t.check();
         t.select(3);
+        TF_Wait wait;  // the program's wait window
         tables::TableSplit split(t.dm());
         TF_MasaP f(t.dm(), t.work, split);
         f.resize(1024, 700);
@@ -395,8 +397,11 @@ private slots:
         screenshot(&f, "masap.png");
 
         choose(f.c_Masa, "MASA 9");
+        QCOMPARE(wait.caption(), QString("Başka bir kullanıcı güncelleme yapıyor! Lütfen bekleyiniz!"));
         QTest::mouseClick(f.btn_Tamam, Qt::LeftButton);
         QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(wait.caption(), QString("Kısmı adisyon oluşturuluyor..."));  // shown while the check was made
+        QVERIFY(!wait.isVisible());
         QVERIFY(!split.isOpen());
         QCOMPARE(t.dm().flags.ParcaModu, 1);
         QCOMPARE(t.dm().flags.HareketModu, 1);
@@ -487,6 +492,8 @@ private slots:
             QTest::mouseClick(f.btn_Vazgec, Qt::LeftButton);
             QVERIFY(!f.isVisible());
             QCOMPARE(f.result(), int(QDialog::Rejected));
+            for (const auto& shown : p.shown())  // asked with the stop icon
+                QCOMPARE(int(shown.icon), int(ui::MessageIcon::Critical));
             QVERIFY(!split.isOpen());
         }
         t.dm().commitMain();

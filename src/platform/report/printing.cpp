@@ -25,6 +25,21 @@ QStringList CupsPrintSink::printers() const
     return names;
 }
 
+QString CupsPrintSink::defaultPrinter() const
+{
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QString name;
+    for (int i = 0; i < n && name.isEmpty(); ++i)
+        if (dests[i].is_default) {
+            name = QString::fromUtf8(dests[i].name);
+            if (dests[i].instance)
+                name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+        }
+    cupsFreeDests(n, dests);
+    return name;
+}
+
 void CupsPrintSink::submit(const PreparedReport& report, const QString& printer, int copies)
 {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/servinola-print-XXXXXX.pdf"));
@@ -66,16 +81,24 @@ void setDefaultPrintSink(PrintSink* sink)
     installedSink = sink;
 }
 
+QString printerFor(const QString& printer, const PrintSink& sink)
+{
+    // no printer chosen in the settings: the workstation's default one
+    const QString name = printer.trimmed().isEmpty() ? sink.defaultPrinter() : printer;
+    if (name.isEmpty())
+        throw ReportError(QStringLiteral("Yazıcı seçilmemiş ve bu bilgisayarın varsayılan yazıcısı yok"));
+    if (!sink.printers().contains(name))
+        throw ReportError(QStringLiteral("Yazıcı bulunamadı: %1").arg(name));
+    return name;
+}
+
 void printReport(const PreparedReport& report, const QString& printer, int copies, PrintSink* sink)
 {
     PrintSink& target = sink ? *sink : defaultPrintSink();
-    if (printer.trimmed().isEmpty())
-        throw ReportError(QStringLiteral("Yazıcı seçilmemiş"));
-    if (!target.printers().contains(printer))
-        throw ReportError(QStringLiteral("Yazıcı bulunamadı: %1").arg(printer));
+    const QString name = printerFor(printer, target);
     if (copies < 1 || report.pageCount() == 0)
         return;
-    target.submit(report, printer, copies);
+    target.submit(report, name, copies);
 }
 
 }  // namespace sv::report

@@ -18,6 +18,8 @@ class PrintSink {
 public:
     virtual ~PrintSink() = default;
     virtual QStringList printers() const = 0;
+    // The workstation's default printer; empty when it has none.
+    virtual QString defaultPrinter() const { return {}; }
     // Sends one job; throws ReportError when the system refuses it.
     virtual void submit(const PreparedReport& report, const QString& printer, int copies) = 0;
 };
@@ -26,6 +28,7 @@ public:
 class CupsPrintSink : public PrintSink {
 public:
     QStringList printers() const override;
+    QString defaultPrinter() const override;
     void submit(const PreparedReport& report, const QString& printer, int copies) override;
     int lastJobId() const { return lastJob_; }
 
@@ -42,8 +45,13 @@ public:
         int pages = 0;
         QString text;  // PreparedReport::plainText()
     };
-    explicit CapturePrintSink(QStringList printers) : printers_(std::move(printers)) {}
+    // `defaultPrinter`: the workstation's default, one of `printers` (none: empty).
+    explicit CapturePrintSink(QStringList printers, QString defaultPrinter = QString())
+        : printers_(std::move(printers)), default_(std::move(defaultPrinter))
+    {
+    }
     QStringList printers() const override { return printers_; }
+    QString defaultPrinter() const override { return default_; }
     void submit(const PreparedReport& report, const QString& printer, int copies) override
     {
         jobs.push_back({printer, copies, report.pageCount(), report.plainText()});
@@ -52,14 +60,19 @@ public:
 
 private:
     QStringList printers_;
+    QString default_;
 };
 
 // The sink printReport uses when none is given: CUPS unless a test installed another one.
 PrintSink& defaultPrintSink();
 void setDefaultPrintSink(PrintSink* sink);  // nullptr restores CUPS
 
-// Prints `copies` copies (none when copies < 1). Throws ReportError for an empty or unknown
-// printer name before anything is sent.
+// The printer a print goes to: the one named, or the workstation's default when the name is empty.
+// Throws ReportError when the name is empty and there is no default, or the printer is unknown.
+QString printerFor(const QString& printer, const PrintSink& sink);
+
+// Prints `copies` copies (none when copies < 1) on printerFor(printer): nothing is sent when that
+// throws.
 void printReport(const PreparedReport& report, const QString& printer, int copies = 1, PrintSink* sink = nullptr);
 
 }  // namespace sv::report

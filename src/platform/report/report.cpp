@@ -39,11 +39,8 @@ void Report::print(const QString& printer, int copies, PrintSink* sink) const
 {
     PrintSink& target = sink ? *sink : defaultPrintSink();
     // The printer is checked before the report is laid out, so a wrong name costs nothing.
-    if (printer.trimmed().isEmpty())
-        throw ReportError(QStringLiteral("Yazıcı seçilmemiş"));
-    if (!target.printers().contains(printer))
-        throw ReportError(QStringLiteral("Yazıcı bulunamadı: %1").arg(printer));
-    printReport(prepare(), printer, copies, &target);
+    const QString name = printerFor(printer, target);
+    printReport(prepare(), name, copies, &target);
 }
 
 QStringList Report::exportTo(const QString& file) const

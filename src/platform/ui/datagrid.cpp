@@ -25,6 +25,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -198,6 +199,7 @@ public:
         auto* e = new QLineEdit(parent);
         e->setFrame(false);
         ++openEditors;
+        e->installEventFilter(grid_);  // Enter may go on to the next cell
         return e;
     }
 
@@ -223,6 +225,9 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        // storing may read the rows again: where the cell was is kept by its dataset row
+        grid_->editedRow_ = grid_->datasetRow(index.row());
+        grid_->editedColumn_ = index.column();
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
@@ -453,6 +458,18 @@ DataGrid::DataGrid(QWidget* parent)
     box->addWidget(footer_);
 
     view_->installEventFilter(this);
+    // Enter in an open editor stores the cell and closes it (SubmitModelCache): then on to the next
+    connect(view_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (enterMoves_ && hint == QAbstractItemDelegate::SubmitModelCache)
+                    QTimer::singleShot(0, this, [this] {
+                        const int row = editedRow_ >= 0 ? viewRow(editedRow_) : -1;
+                        if (row >= 0)
+                            moveToNextCellFrom(row, editedColumn_);
+                        else
+                            moveToNextCell();
+                    });
+            });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { viewRowChanged(current); });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -867,10 +884,21 @@ void DataGrid::removeFooterSum(const QString& field)
     footer_->setVisible(!sums_.isEmpty());
 }
 
+void DataGrid::setFooterTotal(const QString& field, std::optional<double> total)
+{
+    if (total)
+        totals_.insert(field.toUpper(), *total);
+    else
+        totals_.remove(field.toUpper());
+    footer_->schedule();
+}
+
 double DataGrid::footerSum(const QString& field) const
 {
     if (!ds_ || !ds_->isActive())
         return 0;
+    if (filters_.isEmpty() && totals_.contains(field.toUpper()))
+        return totals_.value(field.toUpper());
     const int c = ds_->fieldIndex(field);
     if (c < 0)
         return 0;
@@ -1087,8 +1115,52 @@ void DataGrid::viewRowChanged(const QModelIndex& current)
         selectCurrent();  // the dataset refused (a pending row could not be stored)
 }
 
+void DataGrid::moveToNextCell()
+{
+    const QModelIndex at = view_->currentIndex();
+    if (at.isValid())
+        moveToNextCellFrom(at.row(), at.column());
+}
+
+void DataGrid::moveToNextCellFrom(int viewRow, int column)
+{
+    const QModelIndex at = model_->index(viewRow, column);
+    if (!at.isValid())
+        return;
+    // the shown columns in the order the user sees them
+    QList<int> shown;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (!header_->isSectionHidden(logical))
+            shown << logical;
+    }
+    const qsizetype here = shown.indexOf(at.column());
+    if (shown.isEmpty() || here < 0)
+        return;
+    QModelIndex next;
+    if (here + 1 < shown.size())
+        next = model_->index(at.row(), shown[here + 1]);
+    else if (at.row() + 1 < model_->rowCount())
+        next = model_->index(at.row() + 1, shown.front());
+    if (next.isValid())
+        view_->setCurrentIndex(next);
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (enterMoves_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == view_) {  // (from an open editor the key never gets here: see below)
+                moveToNextCell();
+                return true;
+            }
+            // in a cell editor the delegate has stored the cell and closes it, then the grid moves
+            // on; the key goes no further (a window's default button is not pressed)
+            if (watched != view_ && watched->parent() == view_->viewport())
+                return true;
+        }
+    }
     if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
                              event->type() == QEvent::LayoutRequest))
         footer_->position();

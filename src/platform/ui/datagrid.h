@@ -36,6 +36,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -99,6 +100,10 @@ public:
 
     // --- behaviour and look
     void setReadOnly(bool readOnly);          // read-only by default
+    // Enter (in a cell, or stored from an open cell editor) goes on to the next shown cell, the
+    // first one of the next row after the last; off by default.
+    void setEnterMovesToNextCell(bool on) { enterMoves_ = on; }
+    void moveToNextCell();
     bool isReadOnly() const { return readOnly_; }
     void setRowHeight(int pixels);            // large rows for touch use
     int rowHeight() const;
@@ -118,6 +123,10 @@ public:
     // --- footer: sums over the rows shown (filtered, and fetched so far)
     void setFooterSum(const QString& field, const QString& mask = QStringLiteral("###,###,##0.00"));
     void removeFooterSum(const QString& field);
+    // The sum over every row of the dataset as its owner computed it (a lazily read list cannot
+    // add up rows it has not read): shown instead of the rows' own sum while no filter narrows
+    // them. std::nullopt goes back to adding up the rows.
+    void setFooterTotal(const QString& field, std::optional<double> total);
     double footerSum(const QString& field) const;
     QString footerText(const QString& field) const;
 
@@ -157,6 +166,7 @@ protected:
 
 private:
     friend class GridModel;
+    friend class GridDelegate;
     friend class FilterHeader;
     friend class GridFooter;
 
@@ -169,12 +179,16 @@ private:
     QList<GridColumn> columns_;
     bool columnsGiven_ = false;
     bool readOnly_ = true;
+    bool enterMoves_ = false;
+    int editedRow_ = -1, editedColumn_ = -1;  // dataset row and section of the cell last stored from an editor
+    void moveToNextCellFrom(int viewRow, int column);
     bool applying_ = false;
     bool syncing_ = false;
     RowStyleFunction rowStyle_;
     QString layoutName_;
     QHash<QString, QString> filters_;         // field -> text as typed
     QList<QPair<QString, QString>> sums_;     // field, mask
+    QHash<QString, double> totals_;           // field -> the owner's sum over every row
 
     int indexOf(const QString& field) const;  // in columns_
     const GridColumn* column(const QString& field) const;

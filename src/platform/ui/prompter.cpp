@@ -45,9 +45,9 @@ void WidgetPrompter::showMessage(const QString& text, const QString& title, Mess
     box.exec();
 }
 
-bool WidgetPrompter::askQuestion(const QString& text, const QString& title)
+bool WidgetPrompter::askQuestion(const QString& text, const QString& title, MessageIcon icon)
 {
-    QMessageBox box(QMessageBox::Warning, title, withLineBreaks(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(boxIcon(icon), title, withLineBreaks(text), QMessageBox::Yes | QMessageBox::No,
                     dialogParent());
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -18,10 +18,12 @@ public:
     {
         showMessage(text, title, icon);
     }
-    // A Yes/No question with a warning icon; true for Yes. No means: abandon the rest silently.
-    bool question(const QString& text, const QString& title = QStringLiteral("Soru"))
+    // A Yes/No question, with a warning icon unless told (a few ask with the stop icon, Critical);
+    // true for Yes. No means: abandon the rest silently.
+    bool question(const QString& text, const QString& title = QStringLiteral("Soru"),
+                  MessageIcon icon = MessageIcon::Warning)
     {
-        return askQuestion(text, title);
+        return askQuestion(text, title, icon);
     }
     // An input box; the text typed, or `defaultText` when the user cancels.
     QString input(const QString& caption, const QString& prompt, const QString& defaultText = QString())
@@ -33,7 +35,7 @@ public:
 
 protected:
     virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
-    virtual bool askQuestion(const QString& text, const QString& title) = 0;
+    virtual bool askQuestion(const QString& text, const QString& title, MessageIcon icon) = 0;
     virtual QString askInput(const QString& caption, const QString& prompt, const QString& defaultText) = 0;
     virtual void showError(const QString& text) = 0;
 };
@@ -42,7 +44,7 @@ protected:
 class WidgetPrompter : public Prompter {
 protected:
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
-    bool askQuestion(const QString& text, const QString& title) override;
+    bool askQuestion(const QString& text, const QString& title, MessageIcon icon) override;
     QString askInput(const QString& caption, const QString& prompt, const QString& defaultText) override;
     void showError(const QString& text) override;
 };

@@ -90,9 +90,9 @@ void ScriptedPrompter::showMessage(const QString& text, const QString& title, Me
     take({Kind::Message, title, text, icon});
 }
 
-bool ScriptedPrompter::askQuestion(const QString& text, const QString& title)
+bool ScriptedPrompter::askQuestion(const QString& text, const QString& title, MessageIcon icon)
 {
-    const std::optional<Step> step = take({Kind::Question, title, text, MessageIcon::Warning});
+    const std::optional<Step> step = take({Kind::Question, title, text, icon});
     return step && step->yes;
 }
 

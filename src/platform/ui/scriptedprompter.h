@@ -49,7 +49,7 @@ public:
 
 protected:
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
-    bool askQuestion(const QString& text, const QString& title) override;
+    bool askQuestion(const QString& text, const QString& title, MessageIcon icon) override;
     QString askInput(const QString& caption, const QString& prompt, const QString& defaultText) override;
     void showError(const QString& text) override;
 

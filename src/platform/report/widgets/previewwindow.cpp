@@ -4,6 +4,9 @@
 #include "platform/report/reporterror.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,12 +59,19 @@ PreviewWindow::PreviewWindow(PreparedReport report, QString templatePath, QWidge
     bar->setIconSize(QSize(22, 22));
     auto* print = button(bar, QStringLiteral("btn_Yazdir"), QStringLiteral("Yazdır"), QStyle::SP_DialogSaveButton);
     auto* exportButton = button(bar, QStringLiteral("btn_DisaAktar"), QStringLiteral("Dışa Aktar"), QStyle::SP_DriveFDIcon);
+    auto* quickExportButton = button(bar, QStringLiteral("btn_HizliDisaAktar"), QStringLiteral("Hızlı Dışa Aktar"),
+                                     QStyle::SP_DialogApplyButton);
     auto* saveButton = button(bar, QStringLiteral("btn_Kaydet"), QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
     auto* loadButton = button(bar, QStringLiteral("btn_Ac"), QStringLiteral("Aç"), QStyle::SP_DialogOpenButton);
     auto* setupButton = button(bar, QStringLiteral("btn_SayfaAyar"), QStringLiteral("Sayfa Ayarları"),
                                QStyle::SP_FileDialogInfoView);
     auto* outlineButton = button(bar, QStringLiteral("btn_AnaHat"), QStringLiteral("Ana Hat"), QStyle::SP_FileDialogListView);
     outlineButton->setCheckable(true);
+    auto* toolsButton = button(bar, QStringLiteral("btn_Araclar"), QStringLiteral("Araçlar"), QStyle::SP_TitleBarMenuButton);
+    auto* tools = new QMenu(toolsButton);
+    tools->setObjectName(QStringLiteral("mnu_Araclar"));
+    toolsButton->setMenu(tools);
+    toolsButton->setPopupMode(QToolButton::InstantPopup);
     designButton_ = button(bar, QStringLiteral("btn_Dizayn"), QStringLiteral("Dizayn"), QStyle::SP_FileDialogDetailedView);
     printerLabel_ = new QLabel(bar);
     printerLabel_->setObjectName(QStringLiteral("lbl_Yazici"));
@@ -129,6 +139,19 @@ PreviewWindow::PreviewWindow(PreparedReport report, QString templatePath, QWidge
 
     connect(print, &QToolButton::clicked, this, &PreviewWindow::printWithDialog);
     connect(exportButton, &QToolButton::clicked, this, &PreviewWindow::exportWithDialog);
+    connect(quickExportButton, &QToolButton::clicked, this, &PreviewWindow::quickExportToDocuments);
+    QAction* width = tools->addAction(QStringLiteral("Sayfa Genişliği"));
+    width->setObjectName(QStringLiteral("act_SayfaGenisligi"));
+    connect(width, &QAction::triggered, this, &PreviewWindow::fitPageWidth);
+    QAction* whole = tools->addAction(QStringLiteral("Tüm Sayfa"));
+    whole->setObjectName(QStringLiteral("act_TumSayfa"));
+    connect(whole, &QAction::triggered, this, &PreviewWindow::fitWholePage);
+    QAction* full = tools->addAction(QStringLiteral("Tam Ekran"));
+    full->setObjectName(QStringLiteral("act_TamEkran"));
+    full->setCheckable(true);
+    connect(full, &QAction::toggled, this, [this](bool on) {
+        setWindowState(on ? (windowState() | Qt::WindowFullScreen) : (windowState() & ~Qt::WindowFullScreen));
+    });
     connect(designButton_, &QToolButton::clicked, this, [this] {
         if (design_)
             design_(templatePath_);
@@ -388,6 +411,58 @@ void PreviewWindow::exportWithDialog()
     }
     try {
         exportTo(path);
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, QString(), e.message());
+    }
+}
+
+QSizeF PreviewWindow::pageSizeMm() const
+{
+    if (report_.pageCount() == 0)
+        return {};
+    return report_.pages[size_t(std::clamp(page_, 0, report_.pageCount() - 1))].size;
+}
+
+void PreviewWindow::fitPageWidth()
+{
+    const QSizeF mm = pageSizeMm();
+    if (mm.width() <= 0)
+        return;
+    const int room = scroll_->viewport()->width() - 2 * scroll_->frameWidth() - 24;
+    setZoom(room / (mm.width() * kScreenDpi / 25.4));
+}
+
+void PreviewWindow::fitWholePage()
+{
+    const QSizeF mm = pageSizeMm();
+    if (mm.width() <= 0 || mm.height() <= 0)
+        return;
+    const double w = (scroll_->viewport()->width() - 24) / (mm.width() * kScreenDpi / 25.4);
+    const double h = (scroll_->viewport()->height() - 24) / (mm.height() * kScreenDpi / 25.4);
+    setZoom(std::min(w, h));
+}
+
+QString PreviewWindow::quickExport(const QString& folder) const
+{
+    QString base = report_.name.isEmpty() ? QStringLiteral("rapor") : report_.name;
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QDir dir(folder);
+    QString path = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    exportTo(path);
+    return path;
+}
+
+void PreviewWindow::quickExportToDocuments()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    try {
+        const QString path = quickExport(folder);
+        QMessageBox::information(this, QString(), QStringLiteral("PDF olarak kaydedildi:\n%1").arg(path));
     } catch (const ReportError& e) {
         QMessageBox::warning(this, QString(), e.message());
     }

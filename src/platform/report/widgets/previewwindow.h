@@ -44,6 +44,12 @@ public:
     bool findNext(const QString& text);
     // Export without a dialog; throws ReportError.
     QStringList exportTo(const QString& path) const;
+    // "Hızlı Dışa Aktar": the report as a PDF named after it in `folder` (a free name: "name (2).pdf"
+    // when that one is taken), without asking for format or name; the file written. Throws ReportError.
+    QString quickExport(const QString& folder) const;
+    // "Araçlar": the page as wide as the window, or the whole page in it.
+    void fitPageWidth();
+    void fitWholePage();
     // The prepared pages kept in a file and shown again ("Kaydet", "Aç"); throw ReportError.
     void savePrepared(const QString& path) const;
     void loadPrepared(const QString& path);
@@ -59,6 +65,8 @@ private:
     void updateControls();
     void printWithDialog();
     void exportWithDialog();
+    void quickExportToDocuments();
+    QSizeF pageSizeMm() const;
     void saveWithDialog();
     void loadWithDialog();
     void pageSetupWithDialog();
