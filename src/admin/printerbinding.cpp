@@ -39,9 +39,10 @@ PrinterKindBinding::PrinterKindBinding(QWidget* box, ds::Dataset* dataset, const
     kind_ = named<QComboBox>(box, name);
     kind_->addItems({QStringLiteral("Sayfa yazıcısı"), QStringLiteral("Termal (ESC/POS)")});
     columns_ = named<QComboBox>(box, name + QStringLiteral("_KOLON"));
-    columns_->addItem(QStringLiteral("80 mm, 48 karakter"), 48);
-    columns_->addItem(QStringLiteral("80 mm, 42 karakter"), 42);
-    columns_->addItem(QStringLiteral("58 mm, 32 karakter"), 32);
+    columns_->addItem(QStringLiteral("80 mm, 48"), 48);
+    columns_->addItem(QStringLiteral("80 mm, 42"), 42);
+    columns_->addItem(QStringLiteral("58 mm, 32"), 32);
+    columns_->setToolTip(QStringLiteral("Kağıt genişliği ve satırdaki karakter sayısı"));
     codePage_ = named<QComboBox>(box, name + QStringLiteral("_TABLO"));
     codePage_->addItem(QStringLiteral("CP857"), 857);
     codePage_->addItem(QStringLiteral("Windows-1254"), 1254);
@@ -50,12 +51,13 @@ PrinterKindBinding::PrinterKindBinding(QWidget* box, ds::Dataset* dataset, const
     table_->lineEdit()->setValidator(new QIntValidator(0, 255, table_));
     table_->setToolTip(QStringLiteral("Tabloyu seçen ESC t numarası: yazıcının kılavuzundaki değer"));
     cut_ = named<QCheckBox>(box, name + QStringLiteral("_KES"));
-    cut_->setText(QStringLiteral("Kağıdı kes"));
+    cut_->setText(QStringLiteral("Kes"));
     drawer_ = named<QCheckBox>(box, name + QStringLiteral("_CEKMECE"));
-    drawer_->setText(QStringLiteral("Para çekmecesini açar"));
+    drawer_->setText(QStringLiteral("Çekmeceyi açar"));
+    drawer_->setToolTip(QStringLiteral("Nakit tahsilatta para çekmecesi bu yazıcıdan açılır"));
     raster_ = named<QCheckBox>(box, name + QStringLiteral("_RESIM"));
-    raster_->setText(QStringLiteral("Fişi resim olarak bas"));
-    raster_->setToolTip(QStringLiteral("Türkçe karakter tablosu olmayan yazıcılar için"));
+    raster_->setText(QStringLiteral("Resim olarak bas"));
+    raster_->setToolTip(QStringLiteral("Fişin tamamı resim olarak basılır: Türkçe karakter tablosu olmayan yazıcılar için"));
 
     grid->addWidget(new QLabel(QStringLiteral("Tür :"), box), 0, 0);
     grid->addWidget(kind_, 0, 1);

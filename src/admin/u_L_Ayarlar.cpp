@@ -153,16 +153,14 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
     auto* printing = new QWidget;
     printing->setObjectName(QStringLiteral("tab_Yazici"));
     // each with how it is spoken to: a page printer, or a thermal one in ESC/POS
-    auto* printingList = new QVBoxLayout(printing);
-    printingList->setSpacing(4);
+    auto* printerForm = new QFormLayout(printing);
+    printerForm->setVerticalSpacing(3);
     const QStringList printers = installedPrinters();
     const std::pair<const char*, const char*> printerRows[] = {{"Adisyon Fiş Yazıcı : ", "YAZICI_1"},
                                                                {"Mutfak Fiş Yazıcı : ", "YAZICI_2"},
                                                                {"Paket Fiş Yazıcı : ", "YAZICI_3"},
                                                                {"Veresiye Fiş Yazıcı :", "YAZICI_4"}};
     for (const auto& [label, column] : printerRows) {
-        auto* printerForm = new QFormLayout;
-        printerForm->setVerticalSpacing(2);
         auto* combo = named<QComboBox>(this, column);
         combo->setEditable(false);
         new ComboBinding(combo, ayar, QLatin1String(column), printers);
@@ -171,13 +169,13 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
         kind->setObjectName(QLatin1String(column) + QStringLiteral("_Dil"));
         new sv::admin::PrinterKindBinding(kind, ayar, QLatin1String(column) + QStringLiteral("_TURU"));
         printerForm->addRow(QString(), kind);
-        printingList->addLayout(printerForm);
-        auto* rule = new QFrame;
-        rule->setFrameShape(QFrame::HLine);
-        rule->setFrameShadow(QFrame::Sunken);
-        printingList->addWidget(rule);
+        if (column != printerRows[3].second) {
+            auto* rule = new QFrame;
+            rule->setFrameShape(QFrame::HLine);
+            rule->setFrameShadow(QFrame::Sunken);
+            printerForm->addRow(rule);
+        }
     }
-    printingList->addStretch(1);
     PageControl1->addTab(printing, QStringLiteral("Yazıcı"));
 
     // --- "JSON "

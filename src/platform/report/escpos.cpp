@@ -74,7 +74,7 @@ public:
                 out += QChar(char16_t(c));
                 continue;
             }
-            if (c == U'\t' || c == U'\n' || c == U'\r' || c < 0x20) {
+            if (c < 0x20 || c == 0x7f) {
                 out += QLatin1Char(' ');
                 continue;
             }
@@ -103,7 +103,8 @@ public:
             return *found;
         char byte = 0;
         const QByteArray encoded = encoder_.encode(QStringView(&c, 1));
-        if (!encoder_.hasError() && encoded.size() == 1 && quint8(encoded[0]) >= 0x80) {
+        // the round trip decides: the error flag of the converter stays set once raised
+        if (encoded.size() == 1 && quint8(encoded[0]) >= 0x80) {
             const QString back = decoder_.decode(encoded);
             if (back.size() == 1 && back[0] == c)
                 byte = encoded[0];
@@ -125,6 +126,7 @@ struct Cell {
     QChar ch = QLatin1Char(' ');
     quint8 style = 0;
     bool continuation = false;  // the right half of a double-width character
+    bool rule = false;          // a dash of a rule: texts may stand on it
 };
 using GridLine = std::vector<Cell>;
 
@@ -193,6 +195,7 @@ private:
         double top = 0, bottom = 0;
         std::vector<const PreparedItem*> items;
         const PreparedItem* picture = nullptr;
+        bool rules = false;  // a line of rules only: a rule never shares a line with texts
     };
 
     void header()
@@ -270,8 +273,9 @@ private:
                 rows.push_back({top, bottom, {}, it});
                 continue;
             }
-            if (rows.empty() || rows.back().picture || top >= rows.back().top + kSameRowMm)
-                rows.push_back({top, bottom, {}, nullptr});
+            const bool rule = it->kind == ObjectKind::Line;
+            if (rows.empty() || rows.back().picture || rows.back().rules != rule || top >= rows.back().top + kSameRowMm)
+                rows.push_back({top, bottom, {}, nullptr, rule});
             rows.back().items.push_back(it);
             rows.back().bottom = std::max(rows.back().bottom, bottom);
         }
@@ -295,11 +299,20 @@ private:
         for (const QChar ch : text) {
             if (c + step > columns_)
                 break;
-            line[size_t(c)] = {ch, style, false};
+            line[size_t(c)] = {ch, style, false, false};
             if (step == 2)
-                line[size_t(c + 1)] = {ch, style, true};
+                line[size_t(c + 1)] = {ch, style, true, false};
             c += step;
         }
+    }
+
+    // Whether the columns, and one on each side (texts never touch), hold no other text.
+    bool free(const GridLine& line, int start, int width) const
+    {
+        for (int c = std::max(0, start - 1); c < std::min(columns_, start + width + 1); ++c)
+            if (line[size_t(c)].ch != QLatin1Char(' ') && !line[size_t(c)].rule)
+                return false;
+        return true;
     }
 
     void writeRow(const Row& row)
@@ -310,16 +323,22 @@ private:
                 lines.emplace_back(size_t(columns_));
             return lines[i];
         };
-        // rules first: texts standing on the same line win
+        // rules: dashes across their width (a row of rules holds no text)
         for (const PreparedItem* it : row.items) {
             if (it->kind != ObjectKind::Line)
                 continue;
             const int a = column(std::min(it->rect.left(), it->rect.right()));
             const int b = std::max(a + 1, column(std::max(it->rect.left(), it->rect.right())));
             for (int c = a; c < std::min(b, columns_); ++c)
-                lines[0][size_t(c)] = {QLatin1Char('-'), 0, false};
+                lines[0][size_t(c)] = {QLatin1Char('-'), 0, false, true};
         }
         // then texts: left-aligned ones first, so amounts aligned right stay whole
+        struct Displaced {
+            int start;
+            QString text;
+            quint8 style;
+        };
+        std::vector<Displaced> displaced;
         std::vector<const PreparedItem*> texts;
         for (const PreparedItem* it : row.items)
             if (it->kind == ObjectKind::Text)
@@ -334,12 +353,17 @@ private:
             const int b = std::max(a + step, column(it->rect.right()));
             const int span = std::max(1, (b - a) / step);
             QStringList out;
+            bool whole = false;  // broken across the whole line
             for (const QString& paragraph : it->text.split(QLatin1Char('\n'))) {
                 const QString text = codec_.printable(paragraph);
-                if (it->wrap)
+                if (it->wrap) {
                     out << wrapWords(text, span);
-                else
+                } else if (text.trimmed().size() > columns_ / step) {
+                    out << wrapWords(text, columns_ / step);  // longer than the paper: not cut off
+                    whole = true;
+                } else {
                     out << text.trimmed();
+                }
             }
             for (qsizetype i = 0; i < out.size(); ++i) {
                 QString text = out[i];
@@ -347,14 +371,27 @@ private:
                 if (text.size() > most)
                     text.truncate(most);
                 const int w = int(text.size()) * step;
-                int start = a;
+                const int left = whole ? 0 : a, right = whole ? columns_ : b;
+                int start = left;
                 if (it->align == HAlign::Right)
-                    start = b - w;
+                    start = right - w;
                 else if (it->align == HAlign::Center)
-                    start = a + (b - a - w) / 2;
+                    start = left + (right - left - w) / 2;
                 start = std::clamp(start, 0, columns_ - w);
-                put(lineAt(size_t(i)), start, text, style);
+                if (free(lineAt(size_t(i)), start, w))
+                    put(lineAt(size_t(i)), start, text, style);
+                else
+                    displaced.push_back({start, text, style});
             }
+        }
+        // a text that would cover another one's characters (too long for its column on narrow
+        // paper) goes below the row rather than hiding it
+        const size_t placed = lines.size();
+        for (const Displaced& d : displaced) {
+            size_t at = placed;
+            while (!free(lineAt(at), d.start, int(d.text.size()) * (d.style & kWide ? 2 : 1)))
+                ++at;
+            put(lineAt(at), d.start, d.text, d.style);
         }
         for (const GridLine& line : lines)
             writeLine(line);
