@@ -2,6 +2,8 @@
 
 #include "datamodule.h"
 
+#include "platform/report/reporterror.h"
+
 #include <exception>
 
 namespace sv::data {
@@ -70,9 +72,10 @@ bool ReportFrame::openCashDrawer() const
         done << printer;
         try {
             report::printRaw(report::escPosDrawerPulse(), printer, QStringLiteral("Çekmece"));
-        } catch (...) {
+        } catch (const report::ReportError& e) {
             if (!failure)
-                failure = std::current_exception();
+                failure = std::make_exception_ptr(
+                    report::ReportError(QStringLiteral("Para çekmecesi açılamadı: %1").arg(e.message())));
         }
     }
     if (failure)

@@ -234,6 +234,21 @@ private slots:
         QCOMPARE(printers->jobs.size(), size_t(1));
     }
 
+    // A drawer that cannot be reached: the cashier is told, the close stands.
+    void drawerFailureIsToldTheCloseStands()
+    {
+        w->setAyar("YAZICI_1_TURU", kCounter);
+        add(6, "ÇAY");
+        const int id = check();
+        dm().qry_Sum->reopen();
+        printers->refuse = true;
+        const auto r = settlement::closeCheck(dm(), *work, Payment::inCash(1));
+        QCOMPARE(r.outcome, Outcome::Closed);
+        QCOMPARE(r.problems, QStringList{"Para çekmecesi açılamadı: Yazdırılamadı (KASA): kuyruk yok"});
+        QCOMPARE(scalar(QStringLiteral("SELECT ACIK_KAPALI FROM T_ADISYON WHERE ADISYON_ID = %1").arg(id)).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM T_KASA_HAREKET WHERE ADISYON_ID = %1").arg(id)).toInt(), 1);
+    }
+
     // A settings file from before printer kinds (no YAZICI_n_TURU columns): every printer is a
     // page printer, the drawer has none to open, and nothing fails.
     void settingsWithoutPrinterKinds()
