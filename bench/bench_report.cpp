@@ -1,8 +1,11 @@
 // BM_Render*: laying out and painting printouts from the shipped templates.
 //   BM_RenderKitchenTicket      a 15-line kitchen ticket, laid out and painted to a page in memory
 //   BM_RenderEndOfDay/N         the end-of-day summary with N table rows, every page painted
+//   BM_EscPosReceipt            a 30-line check receipt laid out and written as ESC/POS bytes for
+//                               an 80 mm thermal printer in CP857 (within BM_RenderKitchenTicket)
 // Rendering must grow linearly with the rows: compare the per-row time of /100 and /10000.
 
+#include "platform/report/escpos.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 
@@ -70,6 +73,41 @@ void BM_RenderKitchenTicket(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderKitchenTicket)->Unit(benchmark::kMillisecond);
+
+void BM_EscPosReceipt(benchmark::State& state)
+{
+    const ReportTemplate t = shippedTemplate("adisyonfisi");
+    auto check = std::make_shared<MemoryDataSource>(QStringList{"ADISYON_ID", "MASA_ADI", "TARIH", "FIS_NO"});
+    check->addRow({1042, QStringLiteral("Bahçe 5"), QDateTime(QDate(2024, 5, 10), QTime(20, 5)), 77});
+    auto lines = std::make_shared<MemoryDataSource>(
+        QStringList{"STOK_ADI", "MIKTAR", "SATIS_FIYATI", "TUTAR", "ISKONTO", "ISKONTO_TUTAR"});
+    double total = 0, discount = 0;
+    for (int i = 0; i < 30; ++i) {
+        const double qty = i % 3 + 1, price = 12.5 + i * 7.25, amount = qty * price;
+        const double off = i % 6 == 0 ? amount * 0.1 : 0;
+        lines->addRow({QStringLiteral("Şiş köfte çeşidi %1 ığdır").arg(i + 1), qty, price, amount, off > 0 ? 10.0 : 0.0, off});
+        total += amount;
+        discount += off;
+    }
+    auto sums = std::make_shared<MemoryDataSource>(QStringList{"T_TUTAR", "T_KAYIT", "T_MIKTAR", "T_ISK", "T_ARA_TUTAR"});
+    sums->addRow({total, 30, 60.0, discount, total - discount});
+    ReportData data;
+    data.bind(0, check);
+    data.bind(1, lines);
+    data.bind(2, sums);
+    const PrepareOptions o = fixedOptions();
+    EscPosOptions printer;
+    printer.cut = true;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const PreparedReport r = prepareReport(t, data, o);
+        const QByteArray ticket = escPosTicket(r, printer);
+        bytes = ticket.size();
+        benchmark::DoNotOptimize(ticket.constData());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_EscPosReceipt)->Unit(benchmark::kMillisecond);
 
 void BM_RenderEndOfDay(benchmark::State& state)
 {

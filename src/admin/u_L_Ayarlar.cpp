@@ -1,6 +1,7 @@
 #include "u_L_Ayarlar.h"
 
 #include "colorbinding.h"
+#include "printerbinding.h"
 
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -150,7 +152,9 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
     // --- "Yazıcı": a choice among the printers installed on this computer, in the system's order
     auto* printing = new QWidget;
     printing->setObjectName(QStringLiteral("tab_Yazici"));
+    // each with how it is spoken to: a page printer, or a thermal one in ESC/POS
     auto* printerForm = new QFormLayout(printing);
+    printerForm->setVerticalSpacing(3);
     const QStringList printers = installedPrinters();
     const std::pair<const char*, const char*> printerRows[] = {{"Adisyon Fiş Yazıcı : ", "YAZICI_1"},
                                                                {"Mutfak Fiş Yazıcı : ", "YAZICI_2"},
@@ -161,6 +165,16 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
         combo->setEditable(false);
         new ComboBinding(combo, ayar, QLatin1String(column), printers);
         printerForm->addRow(QString::fromUtf8(label), combo);
+        auto* kind = new QWidget;
+        kind->setObjectName(QLatin1String(column) + QStringLiteral("_Dil"));
+        new sv::admin::PrinterKindBinding(kind, ayar, QLatin1String(column) + QStringLiteral("_TURU"));
+        printerForm->addRow(QString(), kind);
+        if (column != printerRows[3].second) {
+            auto* rule = new QFrame;
+            rule->setFrameShape(QFrame::HLine);
+            rule->setFrameShadow(QFrame::Sunken);
+            printerForm->addRow(rule);
+        }
     }
     PageControl1->addTab(printing, QStringLiteral("Yazıcı"));
 

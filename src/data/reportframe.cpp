@@ -2,6 +2,10 @@
 
 #include "datamodule.h"
 
+#include "platform/report/reporterror.h"
+
+#include <exception>
+
 namespace sv::data {
 
 DatasetSource::DatasetSource(ds::Dataset& dataset) : ds_(dataset)
@@ -42,7 +46,41 @@ void ReportFrame::print(const QString& templateName, const char* printerColumn, 
     report::Report r(dm_.programFolder());
     r.data() = data();
     r.load(templateName);
-    r.print(dm_.ayar(printerColumn), copies);
+    if (const auto thermal = printerSetup(printerColumn))
+        r.printEscPos(dm_.ayar(printerColumn), *thermal, copies);
+    else
+        r.print(dm_.ayar(printerColumn), copies);
+}
+
+std::optional<report::EscPosOptions> ReportFrame::printerSetup(const char* printerColumn) const
+{
+    const QString column = QLatin1String(printerColumn) + QStringLiteral("_TURU");
+    if (!dm_.T_Ayar->isActive() || !dm_.T_Ayar->hasField(column))
+        return std::nullopt;
+    return report::EscPosOptions::fromSetting(dm_.T_Ayar->field(column).asString());
+}
+
+bool ReportFrame::openCashDrawer() const
+{
+    QStringList done;
+    std::exception_ptr failure;
+    for (const char* column : {"YAZICI_1", "YAZICI_2", "YAZICI_3", "YAZICI_4"}) {
+        const auto setup = printerSetup(column);
+        const QString printer = dm_.ayar(column);
+        if (!setup || !setup->drawer || done.contains(printer))
+            continue;
+        done << printer;
+        try {
+            report::printRaw(report::escPosDrawerPulse(), printer, QStringLiteral("Çekmece"));
+        } catch (const report::ReportError& e) {
+            if (!failure)
+                failure = std::make_exception_ptr(
+                    report::ReportError(QStringLiteral("Para çekmecesi açılamadı: %1").arg(e.message())));
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return !done.isEmpty();
 }
 
 report::PreparedReport ReportFrame::prepare(const QString& templateName) const

@@ -37,9 +37,20 @@ public:
     report::ReportData data() const;
 
     // Loads the template and prints it on the printer named by the settings column
-    // (YAZICI_1 …) without a dialog. A missing template or unknown printer throws
-    // report::ReportError and nothing is printed.
+    // (YAZICI_1 …) without a dialog: a page printer as a page, a thermal printer in ESC/POS as
+    // its setting beside the printer column says (printerSetup). A missing template or unknown
+    // printer throws report::ReportError and nothing is printed.
     void print(const QString& templateName, const char* printerColumn, int copies = 1) const;
+
+    // How the printer of a settings column is spoken to: the ESC/POS setting stored in
+    // <column>_TURU (YAZICI_1_TURU …), nothing for a page printer. A settings file without that
+    // column has page printers only.
+    std::optional<report::EscPosOptions> printerSetup(const char* printerColumn) const;
+
+    // Opens the cash drawer: the pulse goes, as a job of its own, to every printer set up to
+    // open the drawer (once per printer). False when no printer is. A printer that fails does
+    // not stop the others; the first failure is thrown afterwards (report::ReportError).
+    bool openCashDrawer() const;
     // Loads and lays out the template for the preview window.
     report::PreparedReport prepare(const QString& templateName) const;
 

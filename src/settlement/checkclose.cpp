@@ -456,6 +456,9 @@ void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
     // The close is durable from here on; what follows can fail without undoing it.
     if (!creditOnly && dm.flags.AyarModu == 2)
         afterCommit(result, saveSettings);
+    // cash taken (a cash close, a split's cash part): the drawer opens, whatever the receipt does
+    if (payment.cash)
+        afterCommit(result, [&] { dm.Report.openCashDrawer(); });
     if (payment.tahsilatId != 3) {
         const char* flag = creditOnly ? "VERESIYE_FIS_FT" : "NAKIT_FIS_FT";
         int copies = 1;

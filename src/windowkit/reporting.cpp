@@ -16,8 +16,10 @@ void designReport(data::Tdm& dm, const QString& templateName, QWidget* parent, c
 void previewReport(data::Tdm& dm, const QString& templateName, QWidget* parent, const char* printerColumn)
 {
     report::PreviewWindow preview(dm.Report.prepare(templateName), dm.Report.templatePath(templateName), parent);
-    if (printerColumn)
+    if (printerColumn) {
         preview.setPrinter(dm.ayar(printerColumn));
+        preview.setThermal(dm.Report.printerSetup(printerColumn));
+    }
     preview.setDesignHandler([&dm, &preview, templateName, printerColumn](const QString&) {
         designReport(dm, templateName, &preview, printerColumn);
         preview.setReport(dm.Report.prepare(templateName));

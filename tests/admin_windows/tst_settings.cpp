@@ -124,6 +124,70 @@ private slots:
         QCOMPARE(next.ayar("YAZICI_2"), QString("Mutfak"));
     }
 
+    // Beside each printer, how it is spoken to: choosing a thermal printer, its width, its
+    // table (the table's own number follows), cut and drawer, and storing them; the printing
+    // reads it back as the thermal setting. The controls for a page printer stay disabled.
+    void thermalPrinterBesideItsPrinter()
+    {
+        {
+            TL_Ayarlar window(dm());
+            window.show();
+            auto* kind = control<QComboBox>(&window, "YAZICI_2_TURU");
+            QCOMPARE(kind->currentIndex(), 0);
+            QVERIFY(!control<QComboBox>(&window, "YAZICI_2_TURU_KOLON")->isEnabled());
+            kind->setCurrentIndex(1);
+            QVERIFY(control<QComboBox>(&window, "YAZICI_2_TURU_KOLON")->isEnabled());
+            QCOMPARE(control<QComboBox>(&window, "YAZICI_2_TURU_ESC_T")->currentText(), QString("13"));
+            control<QComboBox>(&window, "YAZICI_2_TURU_KOLON")->setCurrentIndex(2);  // 58 mm
+            control<QComboBox>(&window, "YAZICI_2_TURU_TABLO")->setCurrentIndex(1);  // Windows-1254
+            QCOMPARE(control<QComboBox>(&window, "YAZICI_2_TURU_ESC_T")->currentText(), QString("48"));
+            control<QCheckBox>(&window, "YAZICI_2_TURU_KES")->click();
+            auto* counter = control<QComboBox>(&window, "YAZICI_1_TURU");
+            counter->setCurrentIndex(1);
+            auto* number = control<QComboBox>(&window, "YAZICI_1_TURU_ESC_T");
+            number->setCurrentText("61");  // this maker's number for CP857
+            control<QCheckBox>(&window, "YAZICI_1_TURU_CEKMECE")->click();
+            QTest::mouseClick(window.Button1, Qt::LeftButton);
+        }
+        QCOMPARE(stored("T_AYAR", "YAZICI_2_TURU").toString(),
+                 QString("ESCPOS;KOLON=32;TABLO=1254;ESC_T=48;KES=True;CEKMECE=False;RESIM=False"));
+        QCOMPARE(stored("T_AYAR", "YAZICI_1_TURU").toString(),
+                 QString("ESCPOS;KOLON=48;TABLO=857;ESC_T=61;KES=False;CEKMECE=True;RESIM=False"));
+        QVERIFY(stored("T_AYAR", "YAZICI_3_TURU").isNull());
+        QVERIFY(!dm().Report.printerSetup("YAZICI_3"));
+        const auto kitchen = dm().Report.printerSetup("YAZICI_2");
+        QVERIFY(kitchen);
+        QCOMPARE(kitchen->columns, 32);
+        QVERIFY(kitchen->cut && !kitchen->drawer);
+
+        // shown again as stored; back to a page printer stores an empty setting
+        TL_Ayarlar window(dm());
+        QCOMPARE(control<QComboBox>(&window, "YAZICI_2_TURU")->currentIndex(), 1);
+        QCOMPARE(control<QComboBox>(&window, "YAZICI_2_TURU_TABLO")->currentText(), QString("Windows-1254"));
+        QVERIFY(control<QCheckBox>(&window, "YAZICI_2_TURU_KES")->isChecked());
+        control<QComboBox>(&window, "YAZICI_2_TURU")->setCurrentIndex(0);
+        QTest::mouseClick(window.Button1, Qt::LeftButton);
+        QCOMPARE(stored("T_AYAR", "YAZICI_2_TURU").toString(), QString());
+        QVERIFY(!dm().Report.printerSetup("YAZICI_2"));
+    }
+
+    // A settings file from before printer kinds opens; their controls are disabled and
+    // "Kaydet" stores the rest.
+    void settingsFileWithoutPrinterKinds()
+    {
+        const QString old = test::freshSettingsDatabase(w->folder(), "ESKI_AYAR.GDB");
+        for (int i = 1; i <= 4; ++i)
+            test::execCommitted(old, QStringLiteral("ALTER TABLE T_AYAR DROP YAZICI_%1_TURU").arg(i));
+        dm().openSettings(old);
+        TL_Ayarlar window(dm());
+        window.show();
+        QVERIFY(!window.findChild<QWidget*>("YAZICI_1_Dil")->isEnabled());
+        control<QCheckBox>(&window, "STOK_GRUPLAMA")->click();
+        QTest::mouseClick(window.Button1, Qt::LeftButton);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(committed(old, "SELECT STOK_GRUPLAMA FROM T_AYAR").toString(), QString("False"));
+    }
+
     // "Çıkış" posts nothing: the change waits in the shared row and the next post of the row,
     // by any window, stores it.
     void leavingKeepsChangesPendingForTheNextPost()

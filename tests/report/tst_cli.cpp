@@ -1,5 +1,6 @@
-// servinola-report as a user runs it: every output format, the errors that must stop it, and
-// one print through the real CUPS queue the test services set up.
+// servinola-report as a user runs it: every output format, the errors that must stop it, one
+// print through the real CUPS queue the test services set up, and one to a thermal printer: a
+// raw CUPS queue to a loopback listener standing in for the printer.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,7 +9,12 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include "escposreader.h"
 
 namespace {
 
@@ -184,6 +190,81 @@ private slots:
             const QString info = tool("pdfinfo", {sent});
             QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
         }
+    }
+
+    void thermalOptionsAreChecked_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("code page") << QStringList{"--escpos", "--codepage", "437"};
+        QTest::newRow("columns") << QStringList{"--columns", "5"};
+        QTest::newRow("table") << QStringList{"--table", "300"};
+        QTest::newRow("render") << QStringList{"--cut"};
+    }
+    void thermalOptionsAreChecked()
+    {
+        QFETCH(QStringList, extra);
+        const bool render = QLatin1String(QTest::currentDataTag()) == QLatin1String("render");
+        QStringList args = render ? QStringList{"render", tmpl, "--data", data, "--out", dir.filePath("x.pdf")}
+                                  : QStringList{"print", tmpl, "--data", data, "--printer", "YOK"};
+        const Run r = cli(args + extra);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("Kullanım"), qPrintable(r.err));
+    }
+
+    // The bytes the program would send, through a raw CUPS queue to socket://127.0.0.1:PORT: the
+    // drawer pulse as a job of its own, then the ticket in the chosen table, cut.
+    void printToAThermalPrinterThroughCups()
+    {
+        if (qEnvironmentVariable("SERVINOLA_TEST_PRINTER").isEmpty())
+            QSKIP("SERVINOLA_TEST_PRINTER is not set (scripts/test-services.sh starts CUPS)");
+        QTcpServer printer;
+        QVERIFY(printer.listen(QHostAddress::LocalHost));
+        const QString queue = QStringLiteral("SV_ESCPOS_%1").arg(QCoreApplication::applicationPid());
+        QProcess admin;
+        admin.start("lpadmin", {"-p", queue, "-v", QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort()),
+                                "-m", "raw", "-E"});
+        QVERIFY(admin.waitForFinished(30000));
+        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        const auto removeQueue = qScopeGuard([&] {
+            QProcess::execute("lpadmin", {"-x", queue});
+        });
+
+        const Run r = cli({"print", tmpl, "--data", data, "--printer", queue, "--escpos", "--columns", "42", "--codepage",
+                           "857", "--cut", "--drawer"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        // each job is one connection; the printer reads until CUPS is done sending
+        QList<QByteArray> jobs;
+        QElapsedTimer t;
+        t.start();
+        while (jobs.size() < 2 && t.elapsed() < 60000) {
+            if (!printer.waitForNewConnection(500))
+                continue;
+            QTcpSocket* s = printer.nextPendingConnection();
+            QByteArray got;
+            while (s->state() == QAbstractSocket::ConnectedState && t.elapsed() < 60000) {
+                s->waitForReadyRead(200);
+                got += s->readAll();
+            }
+            got += s->readAll();
+            delete s;
+            jobs << got;
+        }
+        QCOMPARE(jobs.size(), 2);
+        const sv::test::EscPosJob drawer = sv::test::readEscPos(jobs[0]);
+        QCOMPARE(drawer.drawerPulses, 1);
+        QVERIFY(drawer.lines.isEmpty());
+        const sv::test::EscPosJob ticket = sv::test::readEscPos(jobs[1]);
+        QVERIFY2(ticket.problems.isEmpty(), qPrintable(ticket.problems.join(", ")));
+        QCOMPARE(ticket.inits, 1);
+        QCOMPARE(ticket.tables, QList<int>{13});
+        QVERIFY2(ticket.find("Masa Bahçe 2") >= 0, qPrintable(ticket.texts().join("\n")));
+        const int line = ticket.find("Künefe");
+        QVERIFY(line >= 0);
+        QVERIFY(ticket.lines[ticket.find("Çay")].text.endsWith("1.234,50"));
+        QCOMPARE(ticket.lines[ticket.find("Çay")].columns(), 42);
+        QCOMPARE(ticket.cuts, 1);
+        QVERIFY(!ticket.textAfterCut);
     }
 };
 

@@ -1,4 +1,5 @@
 // The preview window, driven through its controls' object names.
+#include "platform/report/printing.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/widgets/previewwindow.h"
@@ -136,6 +137,28 @@ private slots:
         QFile pdf(first);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // A receipt previewed for a thermal printer prints there in ESC/POS, not as a page.
+    void thermalPrinterGetsTheTicket()
+    {
+        CapturePrintSink sink({"TERMAL"});
+        setDefaultPrintSink(&sink);
+        const auto t = ReportTemplate::parse(R"(<report name="fis"><page paper="roll80"/>
+            <title height="6"><text x="0" y="0" width="74" height="6">Çay ve şiş</text></title></report>)");
+        PreviewWindow w(prepareReport(t, ReportData()));
+        w.setPrinter("TERMAL");
+        QVERIFY_THROWS_EXCEPTION(ReportError, w.printThermal(1));  // not set up as thermal
+        EscPosOptions o;
+        o.cut = true;
+        w.setThermal(o);
+        w.printThermal(2);
+        setDefaultPrintSink(nullptr);
+        QCOMPARE(sink.jobs.size(), size_t(1));
+        const QByteArray ticket = sink.jobs[0].raw;
+        QVERIFY(ticket.startsWith("\x1b@\x1bt\x0d"));
+        QVERIFY(ticket.contains(QByteArray("\x80" "ay ve \x9f" "i\x9f")));  // CP857
+        QCOMPARE(ticket.count("\x1dVB"), 2);
     }
 
     void designNeedsATemplate()

@@ -2,6 +2,7 @@
 //
 //   servinola-report render TEMPLATE --data DATA.json --out FILE      (.pdf .png .jpg .html .xlsx)
 //   servinola-report print  TEMPLATE --data DATA.json --printer NAME [--copies N]
+//                           [--escpos [--columns N] [--codepage 857|1254] [--table N] [--cut] [--drawer] [--raster]]
 //   servinola-report printers
 //
 // TEMPLATE is a file path, or a name looked up as rapor/<name>.xml beside this program.
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace sv::report;
 
@@ -25,12 +27,18 @@ const char* const kUsage =
     "Kullanım:\n"
     "  servinola-report render ŞABLON --data VERİ.json --out DOSYA   (.pdf .png .jpg .html .xlsx)\n"
     "  servinola-report print ŞABLON --data VERİ.json --printer YAZICI [--copies N]\n"
+    "        [--escpos [--columns 48|42|32] [--codepage 857|1254] [--table N] [--cut] [--drawer] [--raster]]\n"
+    "  --escpos: termal yazıcı (ham kuyruk); --table: ESC t numarası (857 için 13, 1254 için 48 varsayılır);\n"
+    "  --drawer: önce çekmece açılır; --raster: fiş tek resim olarak basılır.\n"
     "  servinola-report printers\n"
     "ŞABLON bir dosya yolu ya da programın yanındaki rapor/ klasöründe bir şablon adıdır.\n";
 
 struct Args {
     QString command, tmpl, data, out, printer;
     int copies = 1;
+    bool escpos = false;
+    std::optional<int> table;
+    EscPosOptions thermal;
 };
 
 int usage(const QString& problem)
@@ -89,6 +97,33 @@ int main(int argc, char** argv)
             args.copies = n.toInt(&num);
             if (ok && (!num || args.copies < 1))
                 return usage(QStringLiteral("--copies 1 ya da daha büyük bir sayı olmalı: %1").arg(n));
+        } else if (k == QLatin1String("--escpos")) {
+            args.escpos = true;
+        } else if (k == QLatin1String("--columns") || k == QLatin1String("--codepage") || k == QLatin1String("--table")) {
+            QString n;
+            ok = value(n);
+            bool num = false;
+            const int v = n.toInt(&num);
+            if (ok && k == QLatin1String("--columns")) {
+                if (!num || v < 16 || v > 96)
+                    return usage(QStringLiteral("--columns 16 ile 96 arasında bir sayı olmalı (48, 42, 32): %1").arg(n));
+                args.thermal.columns = v;
+            } else if (ok && k == QLatin1String("--codepage")) {
+                if (!num || (v != 857 && v != 1254))
+                    return usage(QStringLiteral("--codepage 857 ya da 1254 olmalı: %1").arg(n));
+                args.thermal.codePage = v;
+            } else if (ok) {
+                if (!num || v < 0 || v > 255)
+                    return usage(QStringLiteral("--table 0 ile 255 arasında bir sayı olmalı: %1").arg(n));
+                args.table = v;
+            }
+            args.escpos = args.escpos || ok;
+        } else if (k == QLatin1String("--cut")) {
+            args.thermal.cut = args.escpos = true;
+        } else if (k == QLatin1String("--drawer")) {
+            args.thermal.drawer = args.escpos = true;
+        } else if (k == QLatin1String("--raster")) {
+            args.thermal.raster = args.escpos = true;
         } else if (k.startsWith(QLatin1String("--"))) {
             return usage(QStringLiteral("bilinmeyen seçenek %1").arg(k));
         } else if (args.tmpl.isEmpty()) {
@@ -105,6 +140,9 @@ int main(int argc, char** argv)
         return usage(QStringLiteral("render --out DOSYA ister"));
     if (args.command == QLatin1String("print") && args.printer.isEmpty())
         return usage(QStringLiteral("print --printer YAZICI ister"));
+    if (args.escpos && args.command != QLatin1String("print"))
+        return usage(QStringLiteral("termal yazıcı seçenekleri yalnız print ile kullanılır"));
+    args.thermal.tableNumber = args.table.value_or(EscPosOptions::defaultTableNumber(args.thermal.codePage));
 
     try {
         Report report;
@@ -119,7 +157,14 @@ int main(int argc, char** argv)
                 out << f << "\n";
         } else {
             CupsPrintSink cups;
-            report.print(args.printer, args.copies, &cups);
+            if (args.escpos) {
+                // as the program does it: the drawer opens in a job of its own, then the ticket
+                if (args.thermal.drawer)
+                    printRaw(escPosDrawerPulse(), args.printer, QStringLiteral("Çekmece"), &cups);
+                report.printEscPos(args.printer, args.thermal, args.copies, &cups);
+            } else {
+                report.print(args.printer, args.copies, &cups);
+            }
             out << QStringLiteral("Yazıcıya gönderildi: %1, %2 kopya, iş %3\n").arg(args.printer).arg(args.copies).arg(cups.lastJobId());
         }
     } catch (const ReportError& e) {

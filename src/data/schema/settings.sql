@@ -50,7 +50,13 @@ CREATE TABLE T_AYAR (
   KART_FIS_FT            VARCHAR(20),
   YAZICI_4               VARCHAR(75),
   /* the waiter analysis's "Tarih" / "Tümü", apart from the order-entry waiter prompt GARSON_OPSIYON */
-  GARSON_RAPOR_OP        VARCHAR(20)
+  GARSON_RAPOR_OP        VARCHAR(20),
+  /* how YAZICI_1..4 are spoken to: empty = a page printer; a thermal printer holds its ESC/POS
+     setting, e.g. ESCPOS;KOLON=48;TABLO=857;ESC_T=13;KES=True;CEKMECE=False;RESIM=False */
+  YAZICI_1_TURU          VARCHAR(100),
+  YAZICI_2_TURU          VARCHAR(100),
+  YAZICI_3_TURU          VARCHAR(100),
+  YAZICI_4_TURU          VARCHAR(100)
 );
 
 CREATE TABLE T_DOKUNMATIK (

@@ -179,6 +179,9 @@ public:
         out_.name = t_.name;
         out_.caption = t_.caption;
         out_.pictures = std::move(pictures_);
+        out_.contentLeft = t_.page.marginLeft;
+        out_.contentWidth = t_.page.contentWidth();
+        out_.fallbacks = t_.fallbacks;
         selectRows();
 
         newPage();

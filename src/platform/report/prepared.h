@@ -43,6 +43,10 @@ struct PreparedReport {
     QString caption;
     std::vector<PreparedPage> pages;
     std::vector<QImage> pictures;  // PreparedItem::text of a picture is an index into this
+    // The printable part of the paper across (mm from the left edge, and its width): what a
+    // thermal printer's character grid spans. A width of 0 means unknown (the texts' extent).
+    double contentLeft = 0, contentWidth = 0;
+    std::vector<Fallback> fallbacks;  // the template's, for printers that lack a character
 
     int pageCount() const { return int(pages.size()); }
     // The texts of the pages in reading order: one line per row of texts, the texts of a row

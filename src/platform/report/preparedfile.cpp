@@ -69,8 +69,12 @@ QByteArray PreparedReport::write() const
         picture.save(&buffer, "PNG");
         picturesJson.append(QString::fromLatin1(png.toBase64()));
     }
-    const QJsonObject root{{"format", kFormat}, {"version", kVersion}, {"name", name}, {"caption", caption},
-                           {"pages", pagesJson}, {"pictures", picturesJson}};
+    QJsonArray fallbacksJson;
+    for (const Fallback& f : fallbacks)
+        fallbacksJson.append(QJsonArray{f.character, f.text});
+    const QJsonObject root{{"format", kFormat},      {"version", kVersion},           {"name", name},
+                           {"caption", caption},     {"pages", pagesJson},            {"pictures", picturesJson},
+                           {"contentLeft", contentLeft}, {"contentWidth", contentWidth}, {"fallbacks", fallbacksJson}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -86,6 +90,13 @@ PreparedReport PreparedReport::read(const QByteArray& data)
     PreparedReport report;
     report.name = root.value(QStringLiteral("name")).toString();
     report.caption = root.value(QStringLiteral("caption")).toString();
+    report.contentLeft = root.value(QStringLiteral("contentLeft")).toDouble();
+    report.contentWidth = root.value(QStringLiteral("contentWidth")).toDouble();
+    for (const QJsonValue& fv : root.value(QStringLiteral("fallbacks")).toArray()) {
+        const QJsonArray pair = fv.toArray();
+        if (pair.size() == 2)
+            report.fallbacks.push_back({pair[0].toString(), pair[1].toString()});
+    }
     for (const QJsonValue& pv : root.value(QStringLiteral("pictures")).toArray()) {
         QImage picture;
         if (!picture.loadFromData(QByteArray::fromBase64(pv.toString().toLatin1()), "PNG"))

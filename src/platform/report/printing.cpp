@@ -66,9 +66,39 @@ void CupsPrintSink::submit(const PreparedReport& report, const QString& printer,
         throw ReportError(QStringLiteral("Yazdırılamadı (%1): %2").arg(printer, QString::fromUtf8(cupsLastErrorString())));
 }
 
+void PrintSink::submitRaw(const QByteArray&, const QString& printer, const QString&)
+{
+    throw ReportError(QStringLiteral("Bu yazıcıya termal yazıcı komutları gönderilemiyor: %1").arg(printer));
+}
+
+void CupsPrintSink::submitRaw(const QByteArray& bytes, const QString& printer, const QString& title)
+{
+    const QByteArray dest = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray name = title.toUtf8();
+    auto failed = [&](int job) {
+        const QString why = QString::fromUtf8(cupsLastErrorString());
+        if (job > 0)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), job, 0);
+        throw ReportError(QStringLiteral("Yazdırılamadı (%1): %2").arg(printer, why));
+    };
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.constData(), name.constData(), 0, nullptr);
+    if (job == 0)
+        failed(0);
+    // raw: no filter touches the bytes, whatever driver the queue has
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.constData(), job, name.constData(), CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE)
+        failed(job);
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
+        failed(job);
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        failed(job);
+    lastJob_ = job;
+}
+
 namespace {
 PrintSink* installedSink = nullptr;
-}
+
+}  // namespace
 
 PrintSink& defaultPrintSink()
 {
@@ -99,6 +129,15 @@ void printReport(const PreparedReport& report, const QString& printer, int copie
     if (copies < 1 || report.pageCount() == 0)
         return;
     target.submit(report, name, copies);
+}
+
+void printRaw(const QByteArray& bytes, const QString& printer, const QString& title, PrintSink* sink)
+{
+    PrintSink& target = sink ? *sink : defaultPrintSink();
+    const QString name = printerFor(printer, target);
+    if (bytes.isEmpty())
+        return;
+    target.submitRaw(bytes, name, title);
 }
 
 }  // namespace sv::report

@@ -1,8 +1,9 @@
 // Silent printing to a printer named as the system's printer list names it.
 //
-// The report is rendered to PDF and handed to CUPS with the number of copies; no dialog. A
-// printer the system does not have is an error and nothing is printed. Tests and the data
-// module's tests swap the sink for a CapturePrintSink.
+// A page printer gets the report rendered to PDF, handed to CUPS with the number of copies; a
+// thermal printer gets its own bytes (escpos.h) as a raw job, which CUPS passes to the device
+// unchanged. No dialog. A printer the system does not have is an error and nothing is printed.
+// Tests and the data module's tests swap the sink for a CapturePrintSink.
 #pragma once
 
 #include "platform/report/prepared.h"
@@ -22,6 +23,9 @@ public:
     virtual QString defaultPrinter() const { return {}; }
     // Sends one job; throws ReportError when the system refuses it.
     virtual void submit(const PreparedReport& report, const QString& printer, int copies) = 0;
+    // Sends bytes the printer reads as they are (a raw job); throws ReportError when the system
+    // refuses it. A sink that cannot send raw jobs refuses every one.
+    virtual void submitRaw(const QByteArray& bytes, const QString& printer, const QString& title);
 };
 
 // The system's printers through CUPS.
@@ -30,6 +34,7 @@ public:
     QStringList printers() const override;
     QString defaultPrinter() const override;
     void submit(const PreparedReport& report, const QString& printer, int copies) override;
+    void submitRaw(const QByteArray& bytes, const QString& printer, const QString& title) override;
     int lastJobId() const { return lastJob_; }
 
 private:
@@ -43,7 +48,8 @@ public:
         QString printer;
         int copies = 0;
         int pages = 0;
-        QString text;  // PreparedReport::plainText()
+        QString text;    // PreparedReport::plainText(); empty for a raw job
+        QByteArray raw;  // a raw job's bytes
     };
     // `defaultPrinter`: the workstation's default, one of `printers` (none: empty).
     explicit CapturePrintSink(QStringList printers, QString defaultPrinter = QString())
@@ -54,7 +60,11 @@ public:
     QString defaultPrinter() const override { return default_; }
     void submit(const PreparedReport& report, const QString& printer, int copies) override
     {
-        jobs.push_back({printer, copies, report.pageCount(), report.plainText()});
+        jobs.push_back({printer, copies, report.pageCount(), report.plainText(), {}});
+    }
+    void submitRaw(const QByteArray& bytes, const QString& printer, const QString&) override
+    {
+        jobs.push_back({printer, 1, 0, QString(), bytes});
     }
     std::vector<Job> jobs;
 
@@ -74,5 +84,8 @@ QString printerFor(const QString& printer, const PrintSink& sink);
 // Prints `copies` copies (none when copies < 1) on printerFor(printer): nothing is sent when that
 // throws.
 void printReport(const PreparedReport& report, const QString& printer, int copies = 1, PrintSink* sink = nullptr);
+
+// Sends bytes as one raw job, checking the printer name as printReport does.
+void printRaw(const QByteArray& bytes, const QString& printer, const QString& title, PrintSink* sink = nullptr);
 
 }  // namespace sv::report

@@ -43,6 +43,20 @@ void Report::print(const QString& printer, int copies, PrintSink* sink) const
     printReport(prepare(), name, copies, &target);
 }
 
+void Report::printEscPos(const QString& printer, const EscPosOptions& options, int copies, PrintSink* sink) const
+{
+    PrintSink& target = sink ? *sink : defaultPrintSink();
+    if (printer.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("Yazıcı seçilmemiş"));
+    if (!target.printers().contains(printer))
+        throw ReportError(QStringLiteral("Yazıcı bulunamadı: %1").arg(printer));
+    if (copies < 1)
+        return;
+    const PreparedReport prepared = prepare();
+    const QByteArray ticket = escPosTicket(prepared, options);
+    printRaw(ticket.repeated(copies), printer, prepared.caption.isEmpty() ? prepared.name : prepared.caption, &target);
+}
+
 QStringList Report::exportTo(const QString& file) const
 {
     return exportReport(prepare(), file);

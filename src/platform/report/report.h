@@ -10,6 +10,7 @@
 
 #include "platform/report/datasource.h"
 #include "platform/report/engine.h"
+#include "platform/report/escpos.h"
 #include "platform/report/prepared.h"
 #include "platform/report/printing.h"
 #include "platform/report/template.h"
@@ -35,6 +36,9 @@ public:
 
     PreparedReport prepare(PrepareOptions options = {}) const;
     void print(const QString& printer, int copies = 1, PrintSink* sink = nullptr) const;
+    // The same on a thermal printer: `copies` tickets in ESC/POS as one raw job.
+    void printEscPos(const QString& printer, const EscPosOptions& options, int copies = 1,
+                     PrintSink* sink = nullptr) const;
     QStringList exportTo(const QString& file) const;
 
 private:

@@ -163,6 +163,13 @@ private:
                 single(t.pageFooter, BandKind::PageFooter);
             } else if (n == QLatin1String("data")) {
                 t.sections.push_back(readSection());
+            } else if (n == QLatin1String("fallback")) {
+                checkAttributes({"char", "text"});
+                const QString c = str("char");
+                if (c.isEmpty() || c.toUcs4().size() != 1)
+                    fail(QStringLiteral("<fallback> char tek bir karakter olmalı: %1").arg(c));
+                t.fallbacks.push_back({c, str("text")});
+                xml_.skipCurrentElement();
             } else {
                 fail(QStringLiteral("bilinmeyen öğe <%1>").arg(n.toString()));
             }
@@ -500,6 +507,12 @@ QByteArray ReportTemplate::toXml() const
     w.writeAttribute(QStringLiteral("font-size"), fmt(page.fontSize));
     w.writeEndElement();
 
+    for (const Fallback& f : fallbacks) {
+        w.writeStartElement(QStringLiteral("fallback"));
+        w.writeAttribute(QStringLiteral("char"), f.character);
+        w.writeAttribute(QStringLiteral("text"), f.text);
+        w.writeEndElement();
+    }
     if (title) writeBand(w, *title, QStringLiteral("title"));
     if (pageHeader) writeBand(w, *pageHeader, QStringLiteral("page-header"));
     for (const DataSection& s : sections) {

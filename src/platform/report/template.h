@@ -89,10 +89,19 @@ struct PageSetup {
     bool operator==(const PageSetup&) const = default;
 };
 
+// What a printer whose character table lacks a character writes instead (<fallback char="₺"
+// text="TL"/>): only thermal printers use it, page printers have every character.
+struct Fallback {
+    QString character;
+    QString text;
+    bool operator==(const Fallback&) const = default;
+};
+
 struct ReportTemplate {
     QString name;     // template name (file name without extension)
     QString caption;  // readable title, shown by the preview
     PageSetup page;
+    std::vector<Fallback> fallbacks;
     std::optional<Band> title, pageHeader, summary, pageFooter;
     std::vector<DataSection> sections;
 

@@ -1,5 +1,7 @@
 #include "platform/report/widgets/previewwindow.h"
 
+#include "platform/report/printing.h"
+
 #include "platform/report/render.h"
 #include "platform/report/reporterror.h"
 
@@ -278,6 +280,14 @@ void PreviewWindow::setPrinter(const QString& printer)
     printerLabel_->setText(printer.isEmpty() ? QString() : QStringLiteral("  Yazıcı: %1  ").arg(printer));
 }
 
+void PreviewWindow::printThermal(int copies) const
+{
+    if (!thermal_)
+        throw ReportError(QStringLiteral("Termal yazıcı ayarı yok: %1").arg(printer_));
+    printRaw(escPosTicket(report_, *thermal_).repeated(copies), printer_,
+             report_.caption.isEmpty() ? report_.name : report_.caption);
+}
+
 void PreviewWindow::printWithDialog()
 {
     if (report_.pageCount() == 0)
@@ -292,6 +302,14 @@ void PreviewWindow::printWithDialog()
     dialog.setObjectName(QStringLiteral("dlg_Yazdir"));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (thermal_ && printer.printerName() == printer_) {
+        try {
+            printThermal(std::max(1, printer.copyCount()));
+        } catch (const ReportError& e) {
+            QMessageBox::warning(this, QString(), e.message());
+        }
+        return;
+    }
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), report_.pageCount()) - 1 : report_.pageCount() - 1;
     printOn(printer, from, to);

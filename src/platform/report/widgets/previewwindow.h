@@ -2,6 +2,7 @@
 // dialog, export to every format, and "open in the designer" for the template it came from.
 #pragma once
 
+#include "platform/report/escpos.h"
 #include "platform/report/prepared.h"
 
 #include <QDialog>
@@ -34,6 +35,11 @@ public:
     // bar and chosen when printing starts; empty: the system's default.
     void setPrinter(const QString& printer);
     QString printer() const { return printer_; }
+    // That printer is a thermal one: printing on it sends the report in ESC/POS as a raw job
+    // (a page sent there would print as garbage). Nothing: a page printer.
+    void setThermal(std::optional<EscPosOptions> options) { thermal_ = std::move(options); }
+    // Sends `copies` tickets to the thermal printer through the print sink; throws ReportError.
+    void printThermal(int copies) const;
 
     int currentPage() const { return page_; }  // 0-based
     void showPage(int page);
@@ -90,6 +96,7 @@ private:
     QListWidget* outline_ = nullptr;
     QPageLayout pageLayout_;
     QString printer_;
+    std::optional<EscPosOptions> thermal_;
 };
 
 }  // namespace sv::report
