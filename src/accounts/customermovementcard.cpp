@@ -1,5 +1,7 @@
 #include "customermovementcard.h"
 
+#include "platform/text/amount.h"
+
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/listwindow.h"
@@ -98,6 +100,17 @@ void CustomerMovementCard::btn_KaydetClick()
         cxDBTextEdit2->setFocus();
         return;
     }
+    // the amount stored is the amount typed, or nothing is stored
+    const std::optional<double> amount = sv::text::parseMoney(cxDBTextEdit2->text());
+    if (!amount) {
+        prompter().message(sv::text::invalidAmountMessage(cxDBTextEdit2->text()));
+        cxDBTextEdit2->setFocus();
+        return;
+    }
+    sv::ds::Dataset& h = *sv::accounts::sourceOf(dm_, kind_.source);
+    if (!h.isEditing())
+        h.edit();
+    h.field(sv::accounts::amountColumn(kind_.turuId)).setValue(*amount);
     try {
         sv::accounts::saveCustomerMovement(dm_, kind_.source);
     } catch (const sv::data::Refused& r) {

@@ -1,5 +1,7 @@
 #include "movementcard.h"
 
+#include "platform/text/amount.h"
+
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -13,7 +15,7 @@ using sv::ui::prompter;
 
 MovementCard::MovementCard(sv::data::Tdm& dm, const sv::accounts::Ledger& ledger, const QString& amountColumn,
                            const QString& typeName, const QString& typeCaption, QWidget* parent)
-    : QDialog(parent), dm_(dm), ledger_(ledger)
+    : QDialog(parent), dm_(dm), ledger_(ledger), amountColumn_(amountColumn)
 {
     setStyleSheet(QStringLiteral("QLineEdit, QDateTimeEdit, QComboBox { min-height: 28px; }"));
     sv::ds::Dataset* h = ledger.movements;
@@ -96,6 +98,17 @@ void MovementCard::btn_KaydetClick()
         cxDBTextEdit2->setFocus();
         return;
     }
+    // the amount stored is the amount typed, or nothing is stored
+    const std::optional<double> amount = sv::text::parseMoney(cxDBTextEdit2->text());
+    if (!amount) {
+        prompter().message(sv::text::invalidAmountMessage(cxDBTextEdit2->text()));
+        cxDBTextEdit2->setFocus();
+        return;
+    }
+    sv::ds::Dataset& h = *ledger_.movements;
+    if (h.state() == sv::ds::State::Browse)
+        h.edit();
+    h.field(amountColumn_).setValue(*amount);
     try {
         sv::accounts::saveMovement(dm_, ledger_);
     } catch (const sv::data::Refused& r) {

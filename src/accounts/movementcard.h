@@ -37,6 +37,7 @@ protected:
 private:
     sv::data::Tdm& dm_;
     sv::accounts::Ledger ledger_;
+    QString amountColumn_;
     // Asks before an unsaved movement is dropped; false keeps the window open.
     bool mayClose();
 };

@@ -57,10 +57,10 @@ std::optional<double> changeFor(const QString& received, double due)
 {
     if (received.isEmpty())
         return 0.0;
-    const std::optional<double> amount = text::parseAmount(received);
+    const std::optional<double> amount = text::parseMoney(received);
     if (!amount)
         return std::nullopt;
-    return *amount - due;
+    return text::roundToKurus(*amount - due);
 }
 
 namespace {
@@ -137,8 +137,10 @@ LineSums lineSums(fb::Transaction& tr, int adisyonId)
     st.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
     st.open();
     LineSums sums;
+    // the lines are whole kuruş; their sum is too, without a binary remainder
+    auto kurus = [](const QVariant& v) { return v.isNull() ? v : QVariant(text::roundToKurus(v.toDouble())); };
     if (st.fetch())
-        sums = {st.value(0), st.value(1), st.value(2)};
+        sums = {kurus(st.value(0)), kurus(st.value(1)), kurus(st.value(2))};
     st.close();
     return sums;
 }
@@ -175,13 +177,13 @@ std::optional<QString> cardRemainder(const QString& cashEntry, double due)
 {
     if (cashEntry.trimmed().isEmpty())
         return QString();
-    const std::optional<double> cash = text::parseAmount(cashEntry);
+    const std::optional<double> cash = text::parseMoney(cashEntry);
     if (!cash)
         return std::nullopt;
-    const double rest = std::round((due - *cash) * 100) / 100;
+    const double rest = text::roundToKurus(due - *cash);
     if (rest < 0)
         return QString();
-    return text::workstationLocale().toString(rest, 'g', 15);
+    return text::plainAmount(rest);
 }
 
 QString noBankAccountForCardPart()
@@ -217,7 +219,7 @@ SplitRequest splitPayment(const SplitEntries& e)
     auto part = [&](const QString& entry, int account, std::optional<Payment::Part>& out) {
         if (entry.trimmed().isEmpty())
             return true;
-        const std::optional<double> amount = text::parseAmount(entry);
+        const std::optional<double> amount = text::parseMoney(entry);
         if (!amount) {
             r.refusal = QStringLiteral("'%1' geçerli bir sayı değil").arg(entry);
             return false;

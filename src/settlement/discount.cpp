@@ -31,6 +31,39 @@ QString discountMessageTitle(DiscountResult::Outcome outcome)
     return outcome == DiscountResult::Outcome::NoKind ? QStringLiteral("%..Value") : QString();
 }
 
+namespace {
+
+// Each line's discount is rounded to the kuruş; their sum may then miss the typed amount by a
+// kuruş or two. The largest line takes the difference, so the discount is what was typed.
+void settleKurus(fb::Transaction& tr, const QVariant& adisyonId, double typed)
+{
+    fb::Statement sum(tr, QStringLiteral("SELECT SUM(ISKONTO_TUTAR) FROM T_STOK_HAREKET "
+                                         "WHERE ADISYON_ID = :D_ADISYON_ID AND IPTAL_ID = 1"));
+    sum.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    sum.open();
+    const double given = sum.fetch() ? sum.value(0).toDouble() : 0.0;
+    sum.close();
+    const double rest = text::roundToKurus(typed - given);
+    if (rest == 0)
+        return;
+    fb::Statement largest(tr, QStringLiteral("SELECT FIRST 1 SN, TUTAR, ISKONTO_TUTAR FROM T_STOK_HAREKET "
+                                             "WHERE ADISYON_ID = :D_ADISYON_ID AND IPTAL_ID = 1 AND TUTAR > 0 "
+                                             "ORDER BY TUTAR DESC, SN"));
+    largest.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    largest.open();
+    if (!largest.fetch())
+        return;
+    const QVariant sn = largest.value(0);
+    const double tutar = largest.value(1).toDouble(), iskonto = largest.value(2).toDouble();
+    largest.close();
+    fb::Statement line(tr, QStringLiteral("UPDATE T_STOK_HAREKET SET ISKONTO = :D_ISKONTO WHERE SN = :D_SN"));
+    line.setParameter(QStringLiteral("D_ISKONTO"), (iskonto + rest) * 100 / tutar);
+    line.setParameter(QStringLiteral("D_SN"), sn);
+    line.execute();
+}
+
+}  // namespace
+
 DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<DiscountKind> kind)
 {
     DiscountResult result;
@@ -38,7 +71,9 @@ DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<
         result.outcome = DiscountResult::Outcome::NoValue;
         return result;
     }
-    const std::optional<double> value = text::parseAmount(typed);
+    // an amount is money (whole kuruş); a percentage may have more decimals
+    const std::optional<double> value =
+        kind && *kind == DiscountKind::Amount ? text::parseMoney(typed) : text::parseAmount(typed);
     if (!value) {
         result.outcome = DiscountResult::Outcome::NotANumber;
         return result;
@@ -84,6 +119,8 @@ DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<
         lines.setParameter(QStringLiteral("D_ISKONTO"), result.percent);
         lines.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
         lines.execute();
+        if (*kind == DiscountKind::Amount)
+            settleKurus(tr, adisyonId, *value);
         // the lines and sums as stored, then the table's total and button as after any line
         dm.Q_Stok_Hareket->reopen();
         dm.afterLineStored();

@@ -74,7 +74,7 @@ ProductCheck checkProduct(const QString& code, const QString& name, const QStrin
         return {ProductField::Code, QStringLiteral("Kodunu giriniz!")};
     if (name.isEmpty())
         return {ProductField::Name, QStringLiteral("Adını giriniz!")};
-    if (price.isEmpty() || !text::parseAmount(price))
+    if (price.isEmpty() || !text::parseMoney(price))
         return {ProductField::Price, QStringLiteral("fiyatı giriniz!")};
     return {};
 }

@@ -1,6 +1,7 @@
 #include "lineops.h"
 
 #include "data/retry.h"
+#include "data/rights.h"
 #include "platform/text/amount.h"
 
 #include <QDateTime>
@@ -212,12 +213,25 @@ bool storeLineEdit(data::Tdm& dm)
     }
 }
 
-bool lineColumnEditable(const QString& column)
+bool lineColumnEditable(data::Tdm& dm, const QString& column)
 {
-    static const QStringList fixed = {"SATIS_FIYATI", "MIKTAR", "STOK_ADI", "SN", "TUTAR", "ISKONTO_TUTAR",
-                                      "ARA_TUTAR", "YAZDIR_KALAN", "HABERLESME_ID",
-                                      "YAZDIRMA_DURUM"};  // kept by the database from the kitchen columns
-    return !fixed.contains(column);
+    static const QStringList fixed = {
+        // changed by their own commands
+        "SATIS_FIYATI", "MIKTAR", "STOK_ADI", "STOK_KODU", "BIRIM",
+        // keys
+        "SN", "MASA_ID", "STOK_ID", "FATURA_ID", "ADISYON_ID", "SN_TUT", "GARSON_ID", "GRUBU_ID", "TURU_ID",
+        "KAYIT_ID", "MASA_D", "DEGISEN_KAYIT_ID",
+        // states
+        "ACIK_KAPALI", "IPTAL_ID", "SILME_ID",
+        // amounts and quantities the database keeps
+        "TUTAR", "ISKONTO_TUTAR", "ARA_TUTAR", "YAZDIR_KALAN", "YAZDIR_CIKAN", "MIKTAR_2", "PARCA_ADISYON_MIKTAR",
+        // who and when, the change stamp, the kitchen state
+        "E_KULLANICI", "I_KULLANICI", "S_KULLANICI", "S_TARIH", "TARIH", "HABERLESME_ID", "YAZDIRMA_DURUM"};
+    if (fixed.contains(column))
+        return false;
+    if (column == QLatin1String("ISKONTO"))
+        return data::hasRight(dm, "PANEL_ISKONTO");
+    return true;
 }
 
 bool cancelLine(data::Tdm& dm)

@@ -54,10 +54,12 @@ bool setKitchenRemark(data::Tdm& dm, const QString& remark);
 // and the lines re-read. False when no edit was pending.
 bool storeLineEdit(data::Tdm& dm);
 
-// The line columns a grid may edit in place: not the price, quantity and name (changed only by
-// their own commands) nor what the database keeps (the key, the amounts, what is still to send,
-// the change stamp).
-bool lineColumnEditable(const QString& column);
+// The line columns a grid may edit in place for the logged-in user: not the price, quantity and
+// name (changed only by their own commands), never a key, a state (cancelling goes only through
+// the line-cancel command, under its right, recording who and when), an amount, who and when, or
+// what the database keeps (what is still to send, the change stamp); the discount only with the
+// discount right (PANEL_ISKONTO).
+bool lineColumnEditable(data::Tdm& dm, const QString& column);
 
 // Cancels the current line: IPTAL_ID 2, ACIK_KAPALI 1, the table, who and when; the line stays
 // in the database and leaves the check (its lines are re-read).

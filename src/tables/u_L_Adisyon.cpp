@@ -306,7 +306,7 @@ void TL_Adisyon::buildWindow()
         QList<sv::ui::GridColumn> columns;
         for (const QString& f : all)
             columns << sv::ui::GridColumn(f, f == "SATIS_FIYATI" ? "FIYAT" : f == "MUTFAK_ACIKLAMA" ? "ACIKLAMA" : f,
-                                          f == "STOK_ADI" ? 190 : 0, {}, true, sv::tables::lineColumnEditable(f));
+                                          f == "STOK_ADI" ? 190 : 0, {}, true, sv::tables::lineColumnEditable(dm_, f));
         cxGrid1->setColumns(columns);
         cxGrid1->setReadOnly(false);
         // a cell typed in place is stored like any change of the line

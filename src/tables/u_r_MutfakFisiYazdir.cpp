@@ -24,7 +24,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-        if (index.isValid() && sv::tables::lineColumnEditable(ds_.fieldNames().value(index.column())))
+        if (index.isValid() && sv::tables::lineColumnEditable(dm_, ds_.fieldNames().value(index.column())))
             f |= Qt::ItemIsEditable;
         return f;
     }

@@ -273,7 +273,7 @@ private slots:
         const QModelIndex cell = window.cxGrid1->model()->index(0, dm().Q_Stok_Hareket->fieldIndex("YAZDIRMA_DURUM"));
         QCOMPARE(window.cxGrid1->model()->headerData(cell.column(), Qt::Horizontal), QVariant("PRINT"));
         QVERIFY(!(window.cxGrid1->model()->flags(cell) & Qt::ItemIsEditable));
-        QVERIFY(!tables::lineColumnEditable("YAZDIRMA_DURUM"));
+        QVERIFY(!tables::lineColumnEditable(dm(), "YAZDIRMA_DURUM"));
     }
 
     void ticketWindowPrintsOrLeaves()

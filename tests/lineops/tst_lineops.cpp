@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTableView>
 #include <QtTest>
 
 using namespace sv;
@@ -95,6 +96,33 @@ private slots:
         w.reset();
         scope.reset();
         p.reset();
+    }
+
+    // No right is bypassed through the order-line grid: states, keys, amounts and stamps are
+    // never editable there; the discount only with the discount right.
+    void gridEditsOnlyWhatTheUserMay()
+    {
+        for (const char* column : {"IPTAL_ID", "SILME_ID", "ACIK_KAPALI", "ADISYON_ID", "SN", "STOK_ID", "MASA_ID", "TUTAR",
+                                   "ISKONTO_TUTAR", "ARA_TUTAR", "YAZDIR_CIKAN", "YAZDIR_KALAN", "I_KULLANICI",
+                                   "HABERLESME_ID", "SATIS_FIYATI", "MIKTAR"})
+            QVERIFY2(!tables::lineColumnEditable(dm(), QLatin1String(column)), column);
+        QVERIFY(tables::lineColumnEditable(dm(), "MUTFAK_ACIKLAMA"));
+        QVERIFY(tables::lineColumnEditable(dm(), "ISKONTO"));  // the administrator has the right
+        dm().Q_KullaniciHareket->edit();
+        dm().Q_KullaniciHareket->field("PANEL_ISKONTO").setValue(QStringLiteral("False"));
+        dm().Q_KullaniciHareket->post();
+        QVERIFY(!tables::lineColumnEditable(dm(), "ISKONTO"));
+        // a panel built for that user offers no discount cell either
+        panel.reset();
+        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, &commands);
+        panel->show();
+        panel->FormShow();
+        teaOnTable3();
+        QTableView* view = panel->cxGrid1->view();
+        for (const char* column : {"ISKONTO", "IPTAL_ID", "ARA_TUTAR"}) {
+            const QModelIndex cell = view->model()->index(0, dm().Q_Stok_Hareket->fieldIndex(QLatin1String(column)));
+            QVERIFY2(!(view->model()->flags(cell) & Qt::ItemIsEditable), column);
+        }
     }
 
     void quantityButtonsSetAddAndTake()

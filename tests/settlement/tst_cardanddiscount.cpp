@@ -156,6 +156,55 @@ private slots:
         QCOMPARE(t.scalar("SELECT TUTAR FROM T_MASA WHERE MASA_ID = 8").toDouble(), net);
     }
 
+    // Whole kuruş through the real close: 10 % off 12,35 on two checks books 22,22 in the
+    // register (each check 11,11, what its receipt shows); a typed "Tutar" discount is exactly
+    // what was typed even where each line rounds; a 12,5 % discount; the change beside 11,11.
+    void kurusExactThroughTheClose()
+    {
+        Terminal t;
+        settlement::openRegisterList(t.work);
+        for (int masa : {11, 12}) {
+            t.add(masa, "ÇAY");
+            t.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET SATIS_FIYATI = 12.35 "
+                                                         "WHERE ADISYON_ID = %1").arg(t.check()));
+            t.dm().commitMain();
+            t.dm().Q_Stok_Hareket->reopen();
+            QCOMPARE(settlement::applyDiscount(t.dm(), "10", DiscountKind::Percent).outcome, DiscountResult::Outcome::Applied);
+            QCOMPARE(t.dm().qry_Sum->field("T_ARA_TUTAR").displayText(), QString("11,11"));
+            QCOMPARE(settlement::changeFor("20", t.dm().qry_Sum->field("T_ARA_TUTAR").asFloat()), std::optional<double>(8.89));
+            QCOMPARE(settlement::closeCheckInCash(t.dm(), t.work, 1).outcome, settlement::CashCloseResult::Outcome::Closed);
+        }
+        QCOMPARE(t.scalar("SELECT SUM(GIREN) FROM T_KASA_HAREKET").toDouble(), 22.22);
+        QCOMPARE(t.scalar("SELECT SUM(ARA_TUTAR) FROM T_ADISYON").toDouble(), 22.22);
+
+        // "Tutar" 10 over 12,35 and 7,65: the lines round to 6,18 and 3,83; the discount is 10,00
+        t.add(13, "ÇAY");
+        t.add(13, "ADANA KEBAP");
+        t.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET SATIS_FIYATI = IIF(SATIS_FIYATI > 100, 12.35, 7.65), "
+                                                     "MIKTAR = 1 WHERE ADISYON_ID = %1").arg(t.check()));
+        t.dm().commitMain();
+        QCOMPARE(settlement::applyDiscount(t.dm(), "10", DiscountKind::Amount).outcome, DiscountResult::Outcome::Applied);
+        QCOMPARE(t.lines("ISKONTO_TUTAR"), 10.0);
+        QCOMPARE(t.lines("ARA_TUTAR"), 10.0);
+        QCOMPARE(settlement::applyDiscount(t.dm(), "0,005", DiscountKind::Amount).outcome,
+                 DiscountResult::Outcome::NotANumber);  // a fraction of a kuruş is refused
+        // 12,5 % of 20,00
+        QCOMPARE(settlement::applyDiscount(t.dm(), "12,5", DiscountKind::Percent).outcome, DiscountResult::Outcome::Applied);
+        QCOMPARE(t.lines("ISKONTO_TUTAR"), 2.5);
+        QCOMPARE(t.lines("ARA_TUTAR"), 17.5);
+        // a three-way split of the due books exactly the due
+        QCOMPARE(settlement::cardRemainder("5,83", 17.5), std::optional<QString>("11,67"));
+        const auto split = settlement::splitPayment({"5,83", "5,83", "5,84", 1, 1, 1});
+        QVERIFY(split.payment);
+        QCOMPARE(settlement::closeCheck(t.dm(), t.work, *split.payment).outcome, settlement::CashCloseResult::Outcome::Closed);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT (SELECT SUM(GIREN) FROM T_KASA_HAREKET WHERE ADISYON_ID = %1) + "
+                                         "(SELECT SUM(GIREN) FROM T_BANKA_HAREKET WHERE ADISYON_ID = %1) + "
+                                         "(SELECT SUM(GIREN) FROM T_DEKONT_HAREKET WHERE ADISYON_ID = %1) FROM RDB$DATABASE")
+                              .arg(t.check())).toDouble(), 17.5);
+        QVERIFY(!settlement::splitPayment({"125,,5", "", "", 1, 1, {}}).payment);
+        QVERIFY(!settlement::splitPayment({"1,250.50", "", "", 1, 1, {}}).payment);
+    }
+
     void refusedDiscountsChangeNothing()
     {
         Terminal t;

@@ -25,6 +25,9 @@ private slots:
     void parse();
     void parseInEnglish_data();
     void parseInEnglish();
+    void money_data();
+    void money();
+    void kurus();
     void turkishCase_data();
     void turkishCase();
 };
@@ -186,6 +189,47 @@ void TextTest::turkishCase()
     QFETCH(QString, upper);
     QCOMPARE(turkishUpper(lower), upper);
     QCOMPARE(turkishLower(upper), lower);
+}
+
+void TextTest::money_data()
+{
+    // a typed amount of money is stored exactly or refused
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("expected");
+    const std::optional<double> none;
+    QTest::newRow("grouped with kuruş") << "1.250,50" << std::optional<double>(1250.5);
+    QTest::newRow("one decimal") << "1250,5" << std::optional<double>(1250.5);
+    QTest::newRow("whole") << "1250" << std::optional<double>(1250);
+    QTest::newRow("keypad dot") << "12.5" << std::optional<double>(12.5);
+    QTest::newRow("negative") << "-0,05" << std::optional<double>(-0.05);
+    QTest::newRow("two commas") << "125,,5" << none;
+    QTest::newRow("English form") << "1,250.50" << none;
+    QTest::newRow("letters") << "abc" << none;
+    QTest::newRow("a fraction of a kuruş") << "12,345" << none;
+    QTest::newRow("empty") << "" << none;
+}
+
+void TextTest::money()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, expected);
+    QCOMPARE(parseMoney(text, turkish), expected);
+}
+
+void TextTest::kurus()
+{
+    // half away from zero on the decimal value, whatever the binary double says
+    QCOMPARE(roundToKurus(1.235), 1.24);
+    QCOMPARE(roundToKurus(-1.235), -1.24);
+    QCOMPARE(roundToKurus(2.675), 2.68);
+    QCOMPARE(roundToKurus(11.115), 11.12);
+    QCOMPARE(roundToKurus(12.35 * 0.1), 1.24);
+    QCOMPARE(roundToKurus(0.1 + 0.2), 0.3);
+    QCOMPARE(roundToKurus(100.0 / 3), 33.33);
+    // an entry's suggestion is a plain number: editing "1300" to "130" never means 1,30
+    QCOMPARE(plainAmount(1300, turkish), QString("1300"));
+    QCOMPARE(plainAmount(12.5, turkish), QString("12,5"));
+    QCOMPARE(plainAmount(1234.56, turkish), QString("1234,56"));
 }
 
 QTEST_APPLESS_MAIN(TextTest)

@@ -1,5 +1,8 @@
 #include "platform/text/amount.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sv::text {
 
 namespace {
@@ -70,6 +73,38 @@ std::optional<double> parseAmount(const QString& text, const QLocale& locale)
     if (!ok)
         return std::nullopt;
     return negative ? -value : value;
+}
+
+std::optional<double> parseMoney(const QString& text, const QLocale& locale)
+{
+    const std::optional<double> value = parseAmount(text, locale);
+    if (!value)
+        return std::nullopt;
+    const double kurus = roundToKurus(*value);
+    if (std::abs(kurus - *value) > 1e-9 * std::max(1.0, std::abs(*value)))
+        return std::nullopt;  // a fraction of a kuruş
+    return kurus;
+}
+
+QString invalidAmountMessage(const QString& typed)
+{
+    return QStringLiteral("'%1' geçerli bir tutar değil.\rTutarı 1.250,50 ya da 1250,5 biçiminde giriniz.").arg(typed);
+}
+
+double roundToKurus(double amount)
+{
+    // Through millionths first: the decimal value the double stands for (1,235 is stored as
+    // 1,23499999…), then half away from zero on that.
+    const qint64 micro = std::llround(amount * 1e6);
+    const qint64 kurus = (micro >= 0 ? micro + 5000 : micro - 5000) / 10000;
+    return double(kurus) / 100.0;
+}
+
+QString plainAmount(double amount, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(roundToKurus(amount), 'g', 15);
 }
 
 }  // namespace sv::text

@@ -21,4 +21,18 @@ namespace sv::text {
 // locale writes it), any other count makes it the decimal point ("2.5" is 2.5, "1.50" is 1.5).
 std::optional<double> parseAmount(const QString& text, const QLocale& locale = workstationLocale());
 
+// An amount of money typed by the user: what parseAmount reads, with no more than two decimals
+// (whole kuruş), or nothing. "125,,5", "1,250.50", "abc" and "12,345" are refused.
+std::optional<double> parseMoney(const QString& text, const QLocale& locale = workstationLocale());
+
+// What the user is told when a typed amount is refused.
+QString invalidAmountMessage(const QString& typed);
+
+// Money rounded to whole kuruş, half away from zero on the decimal value (1,235 is 1,24 whatever
+// its binary double says), as the database rounds a line's amounts.
+double roundToKurus(double amount);
+
+// An amount as the user would type it back into an entry: no grouping ("1300", "12,5").
+QString plainAmount(double amount, const QLocale& locale = workstationLocale());
+
 }  // namespace sv::text

@@ -6,6 +6,7 @@
 #include "platform/text/turkishcase.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
 
 #include <QDebug>
 #include <QDir>
@@ -153,8 +154,11 @@ public:
                 v = QVariant();
             } else {
                 const auto amount = text::parseAmount(typed);
-                if (!amount || (type != Type::Double && *amount != std::trunc(*amount)))
+                if (!amount || (type != Type::Double && *amount != std::trunc(*amount))) {
+                    // nothing is stored, and the user is told why
+                    runGuarded([&] { prompter().message(text::invalidAmountMessage(typed)); });
                     return false;
+                }
                 v = type == Type::Double ? QVariant(*amount) : QVariant(qint64(*amount));
             }
         }
