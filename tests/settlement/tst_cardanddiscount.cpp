@@ -196,11 +196,12 @@ private slots:
         QCOMPARE(settlement::cardRemainder("5,83", 17.5), std::optional<QString>("11,67"));
         const auto split = settlement::splitPayment({"5,83", "5,83", "5,84", 1, 1, 1});
         QVERIFY(split.payment);
+        const int splitCheck = t.check();
         QCOMPARE(settlement::closeCheck(t.dm(), t.work, *split.payment).outcome, settlement::CashCloseResult::Outcome::Closed);
         QCOMPARE(t.scalar(QStringLiteral("SELECT (SELECT SUM(GIREN) FROM T_KASA_HAREKET WHERE ADISYON_ID = %1) + "
                                          "(SELECT SUM(GIREN) FROM T_BANKA_HAREKET WHERE ADISYON_ID = %1) + "
                                          "(SELECT SUM(GIREN) FROM T_DEKONT_HAREKET WHERE ADISYON_ID = %1) FROM RDB$DATABASE")
-                              .arg(t.check())).toDouble(), 17.5);
+                              .arg(splitCheck)).toDouble(), 17.5);
         QVERIFY(!settlement::splitPayment({"125,,5", "", "", 1, 1, {}}).payment);
         QVERIFY(!settlement::splitPayment({"1,250.50", "", "", 1, 1, {}}).payment);
     }

@@ -3,9 +3,11 @@
 #include "windowtest.h"
 #include "workstation.h"
 
+#include "platform/text/amount.h"
 #include "platform/text/numbermask.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompter.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -427,7 +429,14 @@ void GridTest::editingInPlace()
     grid->setReadOnly(false);
     QVERIFY(model->flags(sira) & Qt::ItemIsEditable);
     QVERIFY(!(model->flags(model->index(2, column("STOK_ADI"))) & Qt::ItemIsEditable));
-    QVERIFY(!model->setData(sira, QStringLiteral("x")));
+    {
+        // a number that is not one: nothing stored, and the user is told
+        sv::ui::ScriptedPrompter p;
+        sv::ui::ScopedPrompter scope(p);
+        p.expectMessage(sv::text::invalidAmountMessage(QStringLiteral("x")));
+        QVERIFY(!model->setData(sira, QStringLiteral("x")));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
     QCOMPARE(stok->state(), State::Browse);
 
     // typed into the cell's editor
