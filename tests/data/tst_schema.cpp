@@ -608,7 +608,7 @@ private slots:
         other.tr.start();
         const qint64 moved = other.integer("SELECT DIGER FROM STOK_HAREKET_COUNT");
         QVERIFY(moved != before);
-        s->exec("UPDATE T_MASA SET TUTAR = 0 WHERE MASA_ID = 2");
+        s->exec("UPDATE T_MASA SET MASA_ADI = 'BAHÇE' WHERE MASA_ID = 2");
         s->tr.commit();
         other.tr.commit();
         other.tr.start();
