@@ -74,6 +74,7 @@ try {
   step('the second sees the table occupied without reloading');
   await second.waitForSelector(`${sel}[data-state="2"]`, { timeout: 2000 });
   if (second.loads !== 1) throw new Error('the second phone reloaded');
+  if (shots) await second.screenshot({ path: join(shots, 'occupied.png') });
 
   step('the kitchen ticket');
   await first.click('#btn_Mutfak');
