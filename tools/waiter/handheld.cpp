@@ -114,7 +114,15 @@ QJsonObject readMenu(data::Tdm& dm, data::WorkQueries& work)
     for (dm.Q_EkMenu->first(); !dm.Q_EkMenu->isEmpty() && !dm.Q_EkMenu->eof(); dm.Q_EkMenu->next())
         extras.append(QJsonObject{{"sn", dm.Q_EkMenu->field("SN").asInteger()},
                                   {"text", dm.Q_EkMenu->field("ACIKLAMA").asString()}});
-    return {{"groups", groupList}, {"extras", extras}};
+    QJsonArray waiters;
+    const bool waiterRequired = dm.ayar("GARSON_OPSIYON") == QLatin1String("True");
+    if (waiterRequired) {
+        dm.Q_Garson->reopen();
+        for (dm.Q_Garson->first(); !dm.Q_Garson->isEmpty() && !dm.Q_Garson->eof(); dm.Q_Garson->next())
+            waiters.append(dm.Q_Garson->field("GARSON").asString());
+        dm.Q_Garson->close();
+    }
+    return {{"groups", groupList}, {"extras", extras}, {"waiterRequired", waiterRequired}, {"waiters", waiters}};
 }
 
 bool selectTable(data::Tdm& dm, int masaId)
@@ -256,8 +264,24 @@ QJsonObject HandheldSession::view(int masaId)
     return checkView(*dm_);
 }
 
-HandheldSession::Added HandheldSession::addProduct(int masaId, int stokId)
+HandheldSession::Added HandheldSession::addProduct(int masaId, int stokId, const QString& waiter)
 {
+    // "Garson seçimi zorunlu": the phone names the waiter the waiter window would have asked for
+    if (dm_->ayar("GARSON_OPSIYON") == QLatin1String("True")) {
+        fb::Statement known(dm_->IBTransaction1, QStringLiteral("SELECT COUNT(*) FROM T_GARSON WHERE GARSON = :D_GARSON"));
+        known.setParameter(QStringLiteral("D_GARSON"), waiter);
+        known.open();
+        const bool found = known.fetch() && known.value(0).toInt() > 0 && !waiter.isEmpty();
+        known.close();
+        if (!found)
+            throw Refusal{400, QStringLiteral("Lütfen garson seçiniz!")};
+    }
+    dm_->hooks.pickWaiter = [waiter](data::Tdm& dm) { dm.Q_Stok_Hareket->field("GARSON").setValue(waiter); };
+    struct Unhook {
+        data::Tdm& dm;
+        ~Unhook() { dm.hooks.pickWaiter = nullptr; }
+    } unhook{*dm_};
+
     // a product button exists only for a product of the menu; a number from outside must too
     ds::Dataset& products = *dm_->Q_Stok;
     if (!products.locate(QStringLiteral("STOK_ID"), stokId)) {

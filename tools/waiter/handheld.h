@@ -38,7 +38,8 @@ QString cssColour(int windowsColour, const QString& fallback);
 QJsonArray readTables(data::Tdm& dm);
 
 // The menu as the panel's group and product buttons have it (the panel's order), with each
-// product's price and whether it asks for extras; and the extras list (sn, text).
+// product's price and whether it asks for extras; the extras list (sn, text); and, when a new
+// line needs its waiter ("Garson seçimi zorunlu"), waiterRequired and the waiters' names.
 QJsonObject readMenu(data::Tdm& dm, data::WorkQueries& work);
 
 // Stands the data module on table masaId with the table row, its open check and the lines read
@@ -81,7 +82,9 @@ public:
         bool created = false;  // a new line (else an existing one raised)
         bool openExtras = false;
     };
-    Added addProduct(int masaId, int stokId);
+    // With "Garson seçimi zorunlu" on, waiter names who serves the new line (a name of T_GARSON,
+    // as the waiter window offers them); otherwise it is not used.
+    Added addProduct(int masaId, int stokId, const QString& waiter = QString());
     QJsonObject addOne(int masaId, int sn);
     QJsonObject takeOne(int masaId, int sn);
     QJsonObject cancelLine(int masaId, int sn);

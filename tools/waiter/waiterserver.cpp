@@ -22,6 +22,7 @@ using Status = QHttpServerResponder::StatusCode;
 namespace {
 
 const QByteArray kCookie = QByteArrayLiteral("servinola_oturum");
+constexpr int kSessionsPerUser = 8;
 
 qint64 nowMs()
 {
@@ -392,6 +393,16 @@ QHttpServerResponse WaiterServer::login(const QHttpServerRequest& request)
     QByteArray oldKey;
     if (sessionOf(request.value(QByteArrayLiteral("cookie")), &oldKey))
         endSession(oldKey, QString());
+    // each session holds a database connection: a user's oldest gives way past a handful
+    std::vector<std::pair<qint64, QByteArray>> users;
+    for (const auto& [key, s] : sessions_)
+        if (s.handheld->user() == user)
+            users.emplace_back(s.idle.elapsed(), key);
+    std::sort(users.begin(), users.end());
+    while (int(users.size()) >= kSessionsPerUser) {
+        endSession(users.back().second, QStringLiteral("Bu kullanıcı başka bir cihazda giriş yaptı."));
+        users.pop_back();
+    }
 
     QByteArray random(32, Qt::Uninitialized);
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(random.data()),
@@ -433,7 +444,7 @@ QHttpServerResponse WaiterServer::tableRequest(Session& session, const QStringLi
         const int stokId = body.value(QStringLiteral("product")).toInt();
         if (stokId <= 0)
             return refusal(400, QStringLiteral("Stok Yok"));
-        const HandheldSession::Added added = h.addProduct(masaId, stokId);
+        const HandheldSession::Added added = h.addProduct(masaId, stokId, body.value(QStringLiteral("waiter")).toString());
         view = added.check;
         publishCheck(view);
         view["added"] = QJsonObject{{"sn", added.sn}, {"created", added.created}, {"extras", added.openExtras}};

@@ -9,7 +9,7 @@
 //   GET  /api/tables               [table]
 //   GET  /api/menu                 {groups, extras}
 //   GET  /api/tables/N             the table's check
-//   POST /api/tables/N/add         {product} -> check + {added: {sn, created, extras}}
+//   POST /api/tables/N/add         {product[, waiter]} -> check + {added: {sn, created, extras}}
 //   POST /api/tables/N/lines/S/plus | minus | cancel
 //   POST /api/tables/N/lines/S/remark  {kind: var|yok|tumu|temizle, extras: [sn]}
 //   POST /api/tables/N/kitchen     the kitchen ticket -> check + {sent}

@@ -169,6 +169,18 @@ class TestWaiter : public QObject {
         return committed(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'").arg(QString::fromUtf8(name))).toInt();
     }
 
+    // The settings of the server's workspace, as its administrator sets them before starting it.
+    void setServerAyar(const std::vector<std::pair<const char*, QString>>& values)
+    {
+        data::Tdm cfg(test::credentials());
+        cfg.openSettings(folder.path() + "/DB_AYAR.GDB");
+        cfg.T_Ayar->edit();
+        for (const auto& [column, value] : values)
+            cfg.T_Ayar->field(QLatin1String(column)).setValue(value);
+        cfg.T_Ayar->post();
+        cfg.commitSettings();
+    }
+
     void addUser(int id, const QString& name, const QString& password, bool lineCancel)
     {
         exec(QStringLiteral("INSERT INTO T_KULLANICI (KULLANICI_ID, KULLANICI_ADI, SIFRE) VALUES (%1, '%2', '%3')")
@@ -188,18 +200,8 @@ private slots:
         QVERIFY(db.open(QIODevice::WriteOnly));
         db.write(desk->mainDb().toUtf8() + "\n");
         db.close();
-        const QString settings = test::freshSettingsDatabase(dir);
-        {
-            data::Tdm cfg(test::credentials());
-            cfg.openSettings(settings);
-            cfg.T_Ayar->edit();
-            cfg.T_Ayar->field("YAZICI_1").setValue("KASA");
-            cfg.T_Ayar->field("YAZICI_2").setValue("MUTFAK");
-            cfg.T_Ayar->field("GARSON_OPSIYON").setValue("False");
-            cfg.T_Ayar->field("STOK_GRUPLAMA").setValue("False");
-            cfg.T_Ayar->post();
-            cfg.commitSettings();
-        }
+        test::freshSettingsDatabase(dir);
+        setServerAyar({{"YAZICI_1", "KASA"}, {"YAZICI_2", "MUTFAK"}, {"GARSON_OPSIYON", "False"}, {"STOK_GRUPLAMA", "False"}});
         QDir().mkpath(dir + "/rapor");
         for (const QString& f : QDir(SV_TEMPLATES).entryList({"*.xml"}))
             QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, dir + "/rapor/" + f);
@@ -413,6 +415,30 @@ private slots:
         QVERIFY(lineBySn(cancelled.body, sn).isEmpty());
         QCOMPARE(committed(QStringLiteral("SELECT IPTAL_ID || I_KULLANICI FROM T_STOK_HAREKET WHERE SN = %1").arg(sn)).toString(),
                  QStringLiteral("2komi"));
+    }
+
+    // "Garson seçimi zorunlu": the phone names the waiter the waiter window would ask for.
+    void waiterChosenWhenRequired()
+    {
+        setServerAyar({{"GARSON_OPSIYON", "True"}});
+        startServer();
+        Phone phone(base);
+        QCOMPARE(phone.login("admin", test::adminPassword()).status, 200);
+        const QJsonObject menu = phone.get("/api/menu").body;
+        QVERIFY(menu.value("waiterRequired").toBool());
+        const QJsonArray waiters = menu.value("waiters").toArray();
+        QVERIFY(!waiters.isEmpty());
+        for (const QString& name : {QString(), QStringLiteral("KİMSE")}) {
+            const Reply r = phone.post("/api/tables/4/add", {{"product", tea}, {"waiter", name}});
+            QCOMPARE(r.status, 400);
+            QCOMPARE(r.body.value("error").toString(), QStringLiteral("Lütfen garson seçiniz!"));
+        }
+        QCOMPARE(committed("SELECT COUNT(*) FROM T_ADISYON").toInt(), 0);
+        const Reply ok = phone.post("/api/tables/4/add", {{"product", tea}, {"waiter", waiters[0]}});
+        QCOMPARE(ok.status, 200);
+        QCOMPARE(committed(QStringLiteral("SELECT GARSON FROM T_STOK_HAREKET WHERE SN = %1")
+                               .arg(ok.body.value("added").toObject().value("sn").toInt())).toString(),
+                 waiters[0].toString());
     }
 
     void idleSessionEnds()

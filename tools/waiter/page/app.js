@@ -276,6 +276,21 @@ $('btn_Hesap').addEventListener('click', async () => {
 // ------------------------------------------------------------------ menu
 
 function renderMenu() {
+  // "Garson seçimi zorunlu": who serves is chosen once on this phone and kept
+  const pick = $('waiterPick');
+  pick.hidden = !(state.menu && state.menu.waiterRequired);
+  if (!pick.hidden) {
+    const select = $('loo_Garson');
+    const kept = localStorage.getItem('garson') || '';
+    select.replaceChildren(el('option', '', ''));
+    for (const name of state.menu.waiters) {
+      const o = el('option', '', name);
+      o.value = name;
+      select.append(o);
+    }
+    select.value = state.menu.waiters.includes(kept) ? kept : '';
+    select.onchange = () => localStorage.setItem('garson', select.value);
+  }
   const groups = $('groups');
   groups.replaceChildren();
   if (!state.menu) return;
@@ -301,7 +316,12 @@ function renderMenu() {
 }
 
 async function addProduct(p) {
-  const view = await act(() => api('POST', `tables/${state.table}/add`, { product: p.id }));
+  const body = { product: p.id };
+  if (state.menu.waiterRequired) {
+    body.waiter = $('loo_Garson').value;
+    if (!body.waiter) { toast('Lütfen garson seçiniz!', true); return; }
+  }
+  const view = await act(() => api('POST', `tables/${state.table}/add`, body));
   if (!view) return;
   renderCheck(view);
   if (view.added && view.added.extras) {
