@@ -233,8 +233,11 @@ QJsonObject HandheldSession::rights()
     return {{"hareketIptal", data::hasRight(*dm_, "PANEL_HAREKETIPTAL")}};
 }
 
-void HandheldSession::standOn(int masaId)
+void HandheldSession::standOn(int masaId, bool fresh)
 {
+    if (!fresh && dm_->Q_Masa->isActive() && !dm_->Q_Masa->isEmpty() && !dm_->Q_Masa->isEditing() &&
+        dm_->Q_Masa->field("MASA_ID").asInteger() == masaId)
+        return;
     if (!selectTable(*dm_, masaId))
         throw Refusal{404, QStringLiteral("Masa bulunamadı")};
 }
@@ -245,9 +248,11 @@ void HandheldSession::needOpenCheck()
         throw Refusal{409, data::checkClosedText()};
 }
 
-void HandheldSession::standOnLine(int masaId, int sn)
+void HandheldSession::standOnLine(int masaId, int sn, bool fresh)
 {
-    standOn(masaId);
+    standOn(masaId, fresh);
+    if (!fresh && (dm_->Q_Adisyon->isEmpty() || !dm_->Q_Stok_Hareket->locate(QStringLiteral("SN"), sn)))
+        standOn(masaId);  // a line another device added since we last read
     needOpenCheck();
     if (!dm_->Q_Stok_Hareket->locate(QStringLiteral("SN"), sn))
         throw Refusal{409, data::lineChangedText()};
@@ -289,7 +294,7 @@ HandheldSession::Added HandheldSession::addProduct(int masaId, int stokId, const
         if (!products.locate(QStringLiteral("STOK_ID"), stokId))
             throw Refusal{404, QStringLiteral("Stok Yok")};
     }
-    standOn(masaId);
+    standOn(masaId, false);  // the order entry reads the table's open check itself
     using Outcome = tables::AddResult::Outcome;
     const tables::AddResult r = tables::AddProductLine(*dm_, *work_, stokId, tables::AddVariant::Button);
     if (r.outcome == Outcome::SeveralChecks)
@@ -307,7 +312,7 @@ HandheldSession::Added HandheldSession::addProduct(int masaId, int stokId, const
 
 QJsonObject HandheldSession::addOne(int masaId, int sn)
 {
-    standOnLine(masaId, sn);
+    standOnLine(masaId, sn, false);  // relative: what another device did meanwhile stays
     tables::addOne(*dm_);
     refresh();
     return checkView(*dm_);
@@ -315,7 +320,7 @@ QJsonObject HandheldSession::addOne(int masaId, int sn)
 
 QJsonObject HandheldSession::takeOne(int masaId, int sn)
 {
-    standOnLine(masaId, sn);
+    standOnLine(masaId, sn, false);
     tables::takeOne(*dm_);
     refresh();
     return checkView(*dm_);

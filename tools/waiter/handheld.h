@@ -101,9 +101,11 @@ private:
     std::unique_ptr<data::WorkQueries> work_;
     QString user_;
 
-    void standOn(int masaId);
+    // fresh: read the table, its check and lines now; otherwise only when another table was
+    // selected (the operations read what they change from the database themselves).
+    void standOn(int masaId, bool fresh = true);
     void needOpenCheck();
-    void standOnLine(int masaId, int sn);
+    void standOnLine(int masaId, int sn, bool fresh = true);
     void refresh();
 };
 

@@ -291,12 +291,17 @@ WaiterServer::Session* WaiterServer::sessionOf(const QByteArray& cookieHeader, Q
 
 void WaiterServer::endSession(const QByteArray& key, const QString& why)
 {
+    // closing may report the socket gone at once, which takes it out of clients_
+    QList<QWebSocket*> sockets;
     for (auto it = clients_.begin(); it != clients_.end(); ++it)
         if (it->session == key) {
-            sendTo(it.key(), QJsonObject{{"type", "bye"}, {"message", why}});
             it->session.clear();
-            it.key()->close();
+            sockets << it.key();
         }
+    for (QWebSocket* socket : sockets) {
+        sendTo(socket, QJsonObject{{"type", "bye"}, {"message", why}});
+        socket->close();
+    }
     sessions_.erase(key);
 }
 
