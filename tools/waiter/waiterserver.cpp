@@ -200,7 +200,9 @@ WaiterServer::WaiterServer(const Workspace& workspace, const ServerOptions& opti
     connect(&http_, &QAbstractHttpServer::newWebSocketConnection, this, &WaiterServer::acceptWebSocket);
 
     poll_.setInterval(1000);  // changes are found even where change notices do not arrive
-    connect(&poll_, &QTimer::timeout, this, &WaiterServer::pushChanges);
+    connect(&poll_, &QTimer::timeout, this, &WaiterServer::schedulePush);
+    pushLater_.setSingleShot(true);
+    connect(&pushLater_, &QTimer::timeout, this, &WaiterServer::pushChanges);
     sweep_.setInterval(10 * 1000);
     connect(&sweep_, &QTimer::timeout, this, &WaiterServer::sweepIdle);
 }
@@ -240,7 +242,7 @@ quint16 WaiterServer::start()
         watcherWork_ = std::make_unique<data::WorkQueries>(*watcher_);
         data::Tdegiskenler(*watcher_, *watcherWork_).SatisTablolariAc();
         watcher_->listenForSalesChanges(true);
-        connect(watcher_.get(), &data::Tdm::salesChanged, this, &WaiterServer::pushChanges);
+        connect(watcher_.get(), &data::Tdm::salesChanged, this, &WaiterServer::schedulePush);
         tables_ = readTables(*watcher_);
     } catch (const fb::Error& e) {
         throw std::runtime_error(("database: " + e.message()).toStdString());
@@ -581,10 +583,22 @@ void WaiterServer::publishCheck(const QJsonObject& view)
             sendTo(it.key(), check);
 }
 
+void WaiterServer::schedulePush()
+{
+    constexpr int kGapMs = 150;
+    if (pushLater_.isActive())
+        return;
+    if (!lastPush_.isValid() || lastPush_.hasExpired(kGapMs))
+        pushChanges();
+    else
+        pushLater_.start(int(kGapMs - lastPush_.elapsed()));
+}
+
 void WaiterServer::pushChanges()
 {
     if (!watcher_)
         return;
+    lastPush_.start();
     try {
         publishTables(readTables(*watcher_));
         QSet<int> watched;
@@ -593,9 +607,30 @@ void WaiterServer::pushChanges()
                 watched.insert(c.watched);
         for (auto it = checks_.begin(); it != checks_.end();)
             it = watched.contains(it.key()) ? std::next(it) : checks_.erase(it);
-        for (int masaId : std::as_const(watched))
+        if (watched.isEmpty())
+            return;
+        // Which open checks changed: every stored line gets a new change stamp, so a check's
+        // lines with their stamps tell; only a watched table whose check changed is read again.
+        fb::Statement q(watcher_->IBTransaction1,
+                        QStringLiteral("SELECT a.MASA_ID, a.ADISYON_ID, COUNT(h.SN), SUM(h.HABERLESME_ID), MAX(h.HABERLESME_ID) "
+                                       "FROM T_ADISYON a LEFT JOIN T_STOK_HAREKET h ON h.ADISYON_ID = a.ADISYON_ID "
+                                       "WHERE a.ACIK_KAPALI = 2 AND a.IPTAL_ID = 1 AND a.TURU_ID = 1 "
+                                       "GROUP BY a.MASA_ID, a.ADISYON_ID"));
+        q.open();
+        QHash<int, QString> now;
+        while (q.fetch())
+            now[q.value(0).toInt()] += QStringLiteral("%1/%2/%3/%4;").arg(q.value(1).toString(), q.value(2).toString(),
+                                                                          q.value(3).toString(), q.value(4).toString());
+        for (int masaId : std::as_const(watched)) {
+            const QString print = now.value(masaId);
+            if (fingerprints_.contains(masaId) && fingerprints_.value(masaId) == print && checks_.contains(masaId))
+                continue;
+            fingerprints_.insert(masaId, print);
             if (selectTable(*watcher_, masaId))
                 publishCheck(checkView(*watcher_));
+        }
+        for (auto it = fingerprints_.begin(); it != fingerprints_.end();)
+            it = watched.contains(it.key()) ? std::next(it) : fingerprints_.erase(it);
     } catch (const fb::Error& e) {
         qWarning("servinola-waiter: looking for changes: %s", qPrintable(e.message()));
     }

@@ -76,6 +76,8 @@ public:
     int sessionCount() const { return int(sessions_.size()); }
     // Looks for changes made elsewhere and pushes them (the change notice and a timer call it).
     void pushChanges();
+    // pushChanges now, or when the last one is 150 ms old: a busy floor's notices come in bursts.
+    void schedulePush();
 
 private:
     struct Session {
@@ -96,7 +98,9 @@ private:
     std::map<QByteArray, Session> sessions_;
     QHash<QWebSocket*, Client> clients_;
     LoginThrottle throttle_;
-    QTimer poll_, sweep_;
+    QTimer poll_, sweep_, pushLater_;
+    QElapsedTimer lastPush_;
+    QHash<int, QString> fingerprints_;  // per table: its open check and its lines' change stamps
     QJsonArray tables_;                // as last pushed
     QHash<int, QJsonObject> checks_;  // as last pushed, per watched table
 
