@@ -1,5 +1,7 @@
 #include "kitchen.h"
 
+#include "stations.h"
+
 #include "platform/report/expression.h"
 #include "platform/report/template.h"
 
@@ -105,6 +107,7 @@ int printKitchenTicket(data::Tdm& dm)
                                        "AND MIKTAR IS NOT DISTINCT FROM :D_MIKTAR "
                                        "AND YAZDIR_CIKAN IS NOT DISTINCT FROM :D_CIKAN"));
     int claimed = 0;
+    std::vector<SentLine> sent;  // what each claimed line sends now, for the stations' tickets
     for (int attempt = 1;; ++attempt) {
         // what is still to send, as the database has it now
         lines.reopen();
@@ -114,6 +117,7 @@ int printKitchenTicket(data::Tdm& dm)
         const int cCikan = lines.fieldIndex(QStringLiteral("YAZDIR_CIKAN"));
         fb::Savepoint round(dm.IBTransaction1);
         claimed = 0;
+        sent.clear();
         bool moved = false;
         for (int row : printedLines(tmpl, data)) {
             claim.setParameter(QStringLiteral("D_SN"), lines.value(row, cSn));
@@ -124,6 +128,8 @@ int printKitchenTicket(data::Tdm& dm)
                 break;
             }
             ++claimed;
+            sent.push_back({lines.value(row, cSn).toInt(),
+                            lines.value(row, cMiktar).toDouble() - lines.value(row, cCikan).toDouble()});
         }
         if (!moved) {
             round.release();
@@ -134,6 +140,7 @@ int printKitchenTicket(data::Tdm& dm)
             throw data::Refused(data::lineChangedText());
     }
 
+    keepTickets(dm, sent);               // the stations' tickets go with the claim: both or neither
     dm.Report.print(t.name, t.printer);  // throws: the claim is undone with the unit
     unit.commit();
 

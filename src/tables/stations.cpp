@@ -1,0 +1,76 @@
+#include "stations.h"
+
+#include <QDateTime>
+
+#include <map>
+
+namespace sv::tables {
+
+int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines)
+{
+    if (lines.empty())
+        return 0;
+    // the groups' stations, as the database has them now
+    std::map<int, int> stationOfGroup;
+    {
+        fb::Statement q(dm.IBTransaction1,
+                        QStringLiteral("SELECT g.GRUBU_ID, s.ISTASYON_ID FROM T_GRUBU g "
+                                       "JOIN T_ISTASYON s ON s.ISTASYON_ID = g.ISTASYON_ID"));
+        q.open();
+        while (q.fetch())
+            stationOfGroup[q.value(0).toInt()] = q.value(1).toInt();
+    }
+    ds::Dataset& rows = *dm.Q_Stok_Hareket;
+    const int cSn = rows.fieldIndex(QStringLiteral("SN")), cStok = rows.fieldIndex(QStringLiteral("STOK_ID")),
+              cName = rows.fieldIndex(QStringLiteral("STOK_ADI")), cGroup = rows.fieldIndex(QStringLiteral("GRUBU_ID")),
+              cRemark = rows.fieldIndex(QStringLiteral("MUTFAK_ACIKLAMA"));
+    std::map<int, int> rowOfSn;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        rowOfSn[rows.value(r, cSn).toInt()] = r;
+
+    std::map<int, std::vector<std::pair<int, double>>> byStation;  // station: (row, quantity)
+    for (const SentLine& l : lines) {
+        const auto row = rowOfSn.find(l.sn);
+        if (row == rowOfSn.end() || l.quantity == 0)
+            continue;
+        const auto station = stationOfGroup.find(rows.value(row->second, cGroup).toInt());
+        byStation[station == stationOfGroup.end() ? kKitchenStation : station->second].push_back({row->second, l.quantity});
+    }
+
+    fb::Statement ticket(dm.IBTransaction1,
+                         QStringLiteral("INSERT INTO T_MUTFAK_FIS (FIS_ID, ISTASYON_ID, ADISYON_ID, MASA_ID, MASA_ADI, "
+                                        "E_KULLANICI, ACIKLAMA, TARIH) VALUES (:D_FIS, :D_ISTASYON, :D_ADISYON, :D_MASA, "
+                                        ":D_MASA_ADI, :D_KULLANICI, :D_ACIKLAMA, :D_TARIH)"));
+    fb::Statement line(dm.IBTransaction1,
+                       QStringLiteral("INSERT INTO T_MUTFAK_FIS_SATIR (FIS_ID, HAREKET_SN, STOK_ID, STOK_ADI, GRUBU_ID, MIKTAR, "
+                                      "MUTFAK_ACIKLAMA) VALUES (:D_FIS, :D_SN, :D_STOK, :D_ADI, :D_GRUBU, :D_MIKTAR, :D_NOT)"));
+    const QDateTime now = QDateTime::currentDateTime();
+    int stored = 0;
+    for (const auto& [station, sent] : byStation) {
+        const QVariant fisId =
+            dm.IBTransaction1.selectValue(QStringLiteral("SELECT NEXT VALUE FOR T_MUTFAK_FIS_FIS_ID_GEN FROM RDB$DATABASE"));
+        ticket.setParameter(QStringLiteral("D_FIS"), fisId);
+        ticket.setParameter(QStringLiteral("D_ISTASYON"), station);
+        ticket.setParameter(QStringLiteral("D_ADISYON"), dm.Q_Adisyon->field("ADISYON_ID").value());
+        ticket.setParameter(QStringLiteral("D_MASA"), dm.Q_Masa->field("MASA_ID").value());
+        ticket.setParameter(QStringLiteral("D_MASA_ADI"), dm.Q_Masa->field("MASA_ADI").value());
+        ticket.setParameter(QStringLiteral("D_KULLANICI"), dm.ayar("KULLANICI_ADI").left(20));
+        ticket.setParameter(QStringLiteral("D_ACIKLAMA"), dm.Q_Adisyon->field("ACIKLAMA").value());
+        ticket.setParameter(QStringLiteral("D_TARIH"), now);
+        ticket.execute();
+        for (const auto& [row, quantity] : sent) {
+            line.setParameter(QStringLiteral("D_FIS"), fisId);
+            line.setParameter(QStringLiteral("D_SN"), rows.value(row, cSn));
+            line.setParameter(QStringLiteral("D_STOK"), rows.value(row, cStok));
+            line.setParameter(QStringLiteral("D_ADI"), rows.value(row, cName));
+            line.setParameter(QStringLiteral("D_GRUBU"), rows.value(row, cGroup));
+            line.setParameter(QStringLiteral("D_MIKTAR"), quantity);
+            line.setParameter(QStringLiteral("D_NOT"), rows.value(row, cRemark));
+            line.execute();
+        }
+        ++stored;
+    }
+    return stored;
+}
+
+}  // namespace sv::tables
