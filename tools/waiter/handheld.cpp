@@ -189,6 +189,98 @@ QJsonObject checkView(data::Tdm& dm)
     return view;
 }
 
+// ------------------------------------------------------------------ kitchen displays
+
+bool mayWorkDisplay(data::Tdm& dm)
+{
+    dm.Q_KullaniciHareket->reopen();  // an administrator's change counts at once
+    return data::isAdministrator(dm) || data::hasRight(dm, "MUTFAK_EKRANI");
+}
+
+QJsonArray readDisplayStations(data::Tdm& dm)
+{
+    fb::Statement q(dm.IBTransaction1,
+                    QStringLiteral("SELECT ISTASYON_ID, ISTASYON, UYARI_DK, GEC_DK FROM T_ISTASYON WHERE EKRAN = 'True' "
+                                   "ORDER BY ISTASYON_ID"));
+    q.open();
+    QJsonArray stations;
+    while (q.fetch())
+        stations.append(QJsonObject{{"id", q.value(0).toInt()}, {"name", q.value(1).toString()},
+                                    {"warn", q.value(2).toInt()}, {"late", q.value(3).toInt()}});
+    return stations;
+}
+
+QJsonObject readStationTickets(data::Tdm& dm, int station)
+{
+    QJsonObject stationJson;
+    for (const QJsonValue& s : readDisplayStations(dm))
+        if (s.toObject().value(QStringLiteral("id")).toInt() == station)
+            stationJson = s.toObject();
+    if (stationJson.isEmpty())
+        return {};
+    fb::Statement q(dm.IBTransaction1,
+                    QStringLiteral("SELECT f.FIS_ID, f.MASA_ADI, f.E_KULLANICI, f.TARIH, s.STOK_ADI, s.MIKTAR, "
+                                   "s.MUTFAK_ACIKLAMA, s.IPTAL_ID FROM T_MUTFAK_FIS f "
+                                   "JOIN T_MUTFAK_FIS_SATIR s ON s.FIS_ID = f.FIS_ID "
+                                   "WHERE f.ISTASYON_ID = :D_ISTASYON AND f.HAZIR_TARIHI IS NULL "
+                                   "ORDER BY f.TARIH, f.FIS_ID, s.SN"));
+    q.setParameter(QStringLiteral("D_ISTASYON"), station);
+    q.open();
+    QJsonArray tickets;
+    QJsonObject ticket;
+    QJsonArray lines;
+    auto flush = [&] {
+        if (ticket.isEmpty())
+            return;
+        ticket["lines"] = lines;
+        tickets.append(ticket);
+        ticket = {};
+        lines = {};
+    };
+    while (q.fetch()) {
+        const int id = q.value(0).toInt();
+        if (ticket.value(QStringLiteral("id")).toInt() != id) {
+            flush();
+            ticket = QJsonObject{{"id", id}, {"table", q.value(1).toString()}, {"waiter", q.value(2).toString()},
+                                 {"sentAt", epochMs(q.value(3).toDateTime())}};
+        }
+        const double quantity = q.value(5).toDouble();
+        lines.append(QJsonObject{{"name", q.value(4).toString()},
+                                 {"quantity", quantity},
+                                 {"text", text::formatNumber(quantity, QStringLiteral("#,##0.##")) + QStringLiteral(" × ") +
+                                              q.value(4).toString()},
+                                 {"remark", q.value(6).toString()},
+                                 {"cancelled", q.value(7).toInt() == 2}});
+    }
+    flush();
+    return {{"station", stationJson}, {"tickets", tickets}};
+}
+
+bool bumpTicket(data::Tdm& dm, int station, int fisId)
+{
+    fb::Statement st(dm.IBTransaction1,
+                     QStringLiteral("UPDATE T_MUTFAK_FIS SET HAZIR_TARIHI = :D_NOW WHERE FIS_ID = :D_FIS "
+                                    "AND ISTASYON_ID = :D_ISTASYON AND HAZIR_TARIHI IS NULL"));
+    st.setParameter(QStringLiteral("D_NOW"), QDateTime::currentDateTime());
+    st.setParameter(QStringLiteral("D_FIS"), fisId);
+    st.setParameter(QStringLiteral("D_ISTASYON"), station);
+    const int rows = st.execute();
+    dm.commitMain();
+    return rows == 1;
+}
+
+bool recallTicket(data::Tdm& dm, int station)
+{
+    fb::Statement st(dm.IBTransaction1,
+                     QStringLiteral("UPDATE T_MUTFAK_FIS SET HAZIR_TARIHI = NULL WHERE FIS_ID = "
+                                    "(SELECT FIRST 1 FIS_ID FROM T_MUTFAK_FIS WHERE ISTASYON_ID = :D_ISTASYON "
+                                    "AND HAZIR_TARIHI IS NOT NULL ORDER BY HAZIR_TARIHI DESC, FIS_ID DESC)"));
+    st.setParameter(QStringLiteral("D_ISTASYON"), station);
+    const int rows = st.execute();
+    dm.commitMain();
+    return rows == 1;
+}
+
 // ------------------------------------------------------------------ a session
 
 std::unique_ptr<HandheldSession> HandheldSession::login(const Workspace& workspace, const QString& user,

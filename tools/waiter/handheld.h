@@ -51,6 +51,22 @@ bool selectTable(data::Tdm& dm, int masaId);
 // remark, toSend, extras}], total, totalText}.
 QJsonObject checkView(data::Tdm& dm);
 
+// --- kitchen displays
+
+// The right to work a station's display: MUTFAK_EKRANI, or the administrator.
+bool mayWorkDisplay(data::Tdm& dm);
+// The stations that have a display: [{id, name, warn, late}] (minutes; 0 = never).
+QJsonArray readDisplayStations(data::Tdm& dm);
+// A display station's open tickets in the order sent: {station, tickets: [{id, table, waiter,
+// sentAt, lines: [{name, quantity, text ("2 × ÜRÜN"), remark, cancelled}]}]}; an empty object
+// when the station has no display.
+QJsonObject readStationTickets(data::Tdm& dm, int station);
+// "Hazır": the ticket leaves the display (only while it is open there); false when another
+// screen bumped it first.
+bool bumpTicket(data::Tdm& dm, int station, int fisId);
+// "Geri Al": the station's last bumped ticket comes back; false when there is none.
+bool recallTicket(data::Tdm& dm, int station);
+
 // A request the program refuses, with the text the waiter sees and an HTTP status.
 struct Refusal {
     int status = 409;

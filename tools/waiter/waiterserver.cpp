@@ -160,8 +160,8 @@ void LoginThrottle::succeeded(const QString& key)
 WaiterServer::WaiterServer(const Workspace& workspace, const ServerOptions& options, QObject* parent)
     : QObject(parent), workspace_(workspace), options_(options)
 {
-    http_.route(QStringLiteral("/"), [this](const QHttpServerRequest& request) {
-        QHttpServerResponse r(QByteArrayLiteral("text/html; charset=utf-8"), resource(QStringLiteral("index.html")));
+    auto page = [this](const QString& file, const QHttpServerRequest& request) {
+        QHttpServerResponse r(QByteArrayLiteral("text/html; charset=utf-8"), resource(file));
         const QByteArray host = plainHost(request.value(QByteArrayLiteral("host")));
         QByteArray connect = "'self'";
         if (!host.isEmpty())
@@ -173,8 +173,12 @@ WaiterServer::WaiterServer(const Workspace& workspace, const ServerOptions& opti
         r.setHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
         r.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));
         return r;
-    });
+    };
+    http_.route(QStringLiteral("/"), [page](const QHttpServerRequest& request) { return page(QStringLiteral("index.html"), request); });
+    http_.route(QStringLiteral("/mutfak"),
+                [page](const QHttpServerRequest& request) { return page(QStringLiteral("mutfak.html"), request); });
     for (const auto& [file, type] : {std::pair{"app.js", "text/javascript; charset=utf-8"},
+                                     std::pair{"mutfak.js", "text/javascript; charset=utf-8"},
                                      std::pair{"style.css", "text/css; charset=utf-8"}}) {
         const QString name = QLatin1String(file);
         const QByteArray mime = type;
@@ -361,6 +365,8 @@ QHttpServerResponse WaiterServer::api(const QString& path, const QHttpServerRequ
     }
     if (parts.size() >= 2 && parts[0] == QLatin1String("tables"))
         return tableRequest(*session, parts.mid(1), request);
+    if (!parts.isEmpty() && parts[0] == QLatin1String("stations"))
+        return stationRequest(*session, parts.mid(1), request);
     return refusal(404, QStringLiteral("Geçersiz istek"));
 }
 
@@ -495,6 +501,34 @@ QHttpServerResponse WaiterServer::tableRequest(Session& session, const QStringLi
     return json(view);
 }
 
+QHttpServerResponse WaiterServer::stationRequest(Session& session, const QStringList& parts,
+                                                 const QHttpServerRequest& request)
+{
+    data::Tdm& dm = session.handheld->dm();
+    if (!mayWorkDisplay(dm))
+        return refusal(403, QStringLiteral("Bu işlem için yetkiniz yok."));
+    const bool post = request.method() == QHttpServerRequest::Method::Post;
+    if (parts.isEmpty() && !post)
+        return json(QJsonObject{{"stations", readDisplayStations(dm)}, {"now", nowMs()}});
+    const int station = parts.isEmpty() ? 0 : pathNumber(parts[0]);
+    if (station == 0 || readStationTickets(dm, station).isEmpty())
+        return refusal(404, QStringLiteral("İstasyon bulunamadı"));
+    if (parts.size() == 4 && post && parts[1] == QLatin1String("tickets") && parts[3] == QLatin1String("bump")) {
+        if (!bumpTicket(dm, station, pathNumber(parts[2])))
+            return refusal(409, QStringLiteral("Bu fiş başka bir ekranda kapatıldı."));
+    } else if (parts.size() == 2 && post && parts[1] == QLatin1String("recall")) {
+        if (!recallTicket(dm, station))
+            return refusal(409, QStringLiteral("Geri alınacak fiş yok."));
+    } else if (parts.size() != 1 || post) {
+        return refusal(404, QStringLiteral("Geçersiz istek"));
+    }
+    QJsonObject tickets = readStationTickets(dm, station);
+    if (post)
+        publishStation(station, tickets);
+    tickets["now"] = nowMs();
+    return json(tickets);
+}
+
 // ------------------------------------------------------------------ pushes
 
 void WaiterServer::acceptWebSocket()
@@ -529,6 +563,17 @@ void WaiterServer::onClientMessage(QWebSocket* socket, const QString& message)
     if (it == clients_.end() || !sessions_.count(it->session))
         return;
     const QJsonObject m = QJsonDocument::fromJson(message.toUtf8()).object();
+    if (m.contains(QStringLiteral("station"))) {
+        const auto session = sessions_.find(it->session);
+        const int station = std::max(0, m.value(QStringLiteral("station")).toInt());
+        try {
+            it->station = station > 0 && mayWorkDisplay(session->second.handheld->dm()) ? station : 0;
+            if (it->station > 0 && !stations_.contains(station))
+                stations_.insert(station, readStationTickets(*watcher_, station));
+        } catch (const fb::Error& e) {
+            qWarning("servinola-waiter: %s", qPrintable(e.message()));
+        }
+    }
     if (m.contains(QStringLiteral("watch"))) {
         const int masaId = std::max(0, m.value(QStringLiteral("watch")).toInt());
         it->watched = masaId;
@@ -583,6 +628,19 @@ void WaiterServer::publishCheck(const QJsonObject& view)
             sendTo(it.key(), check);
 }
 
+void WaiterServer::publishStation(int station, const QJsonObject& tickets)
+{
+    if (stations_.value(station) == tickets)
+        return;
+    stations_.insert(station, tickets);
+    QJsonObject message = tickets;
+    message["type"] = QStringLiteral("tickets");
+    message["now"] = nowMs();
+    for (auto it = clients_.begin(); it != clients_.end(); ++it)
+        if (it->station == station && !it->session.isEmpty())
+            sendTo(it.key(), message);
+}
+
 void WaiterServer::schedulePush()
 {
     constexpr int kGapMs = 150;
@@ -601,6 +659,14 @@ void WaiterServer::pushChanges()
     lastPush_.start();
     try {
         publishTables(readTables(*watcher_));
+        QSet<int> displays;
+        for (const Client& c : std::as_const(clients_))
+            if (c.station > 0 && !c.session.isEmpty())
+                displays.insert(c.station);
+        for (auto it = stations_.begin(); it != stations_.end();)
+            it = displays.contains(it.key()) ? std::next(it) : stations_.erase(it);
+        for (int station : std::as_const(displays))
+            publishStation(station, readStationTickets(*watcher_, station));
         QSet<int> watched;
         for (const Client& c : std::as_const(clients_))
             if (c.watched > 0 && !c.session.isEmpty())

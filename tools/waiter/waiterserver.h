@@ -14,7 +14,12 @@
 //   POST /api/tables/N/lines/S/remark  {kind: var|yok|tumu|temizle, extras: [sn]}
 //   POST /api/tables/N/kitchen     the kitchen ticket -> check + {sent}
 //   POST /api/tables/N/receipt     the check receipt
-//   GET  /ws                       WebSocket: {"watch": N} in; {"type": "tables"|"check"|"bye"} out
+//   GET  /mutfak                   the kitchen display (and /mutfak.js); the right MUTFAK_EKRANI
+//   GET  /api/stations             the stations with a display
+//   GET  /api/stations/N           the station's open tickets
+//   POST /api/stations/N/tickets/F/bump | /api/stations/N/recall   "Hazır" and "Geri Al"
+//   GET  /ws                       WebSocket: {"watch": N} or {"station": N} in;
+//                                  {"type": "tables"|"check"|"tickets"|"bye"} out
 //
 // A refusal answers {error} with a status: 400 bad request, 401 not logged in, 403 no right,
 // 404 no such table or product, 409 the check or line changed meanwhile, 429 too many failed
@@ -88,6 +93,7 @@ private:
     struct Client {
         QByteArray session;  // key of sessions_
         int watched = 0;     // the table whose check the phone shows
+        int station = 0;     // the station a kitchen display shows
     };
 
     Workspace workspace_;
@@ -101,6 +107,7 @@ private:
     QTimer poll_, sweep_, pushLater_;
     QElapsedTimer lastPush_;
     QHash<int, QString> fingerprints_;  // per table: its open check and its lines' change stamps
+    QHash<int, QJsonObject> stations_;  // per watched station: its open tickets as last pushed
     QJsonArray tables_;                // as last pushed
     QHash<int, QJsonObject> checks_;  // as last pushed, per watched table
 
@@ -118,6 +125,9 @@ private:
     // from what was pushed last.
     void publishCheck(const QJsonObject& view);
     void publishTables(const QJsonArray& tables);
+    // Pushes a station's open tickets to its displays when they differ from the last push.
+    void publishStation(int station, const QJsonObject& tickets);
+    QHttpServerResponse stationRequest(Session& session, const QStringList& parts, const QHttpServerRequest& request);
     QByteArray cookie(const QByteArray& value, bool clear = false) const;
     bool sameOrigin(const QHttpServerRequest& request) const;
 };

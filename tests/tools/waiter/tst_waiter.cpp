@@ -5,6 +5,7 @@
 #include "platform/report/printing.h"
 #include "platform/text/workstation.h"
 #include "settlement/checkclose.h"
+#include "tables/kitchen.h"
 #include "tables/lineops.h"
 #include "tables/orderentry.h"
 #include "waiterserver.h"
@@ -461,6 +462,111 @@ private slots:
         QSignalSpy closed(&stranger.socket, &QWebSocket::disconnected);
         QVERIFY(closed.wait(2000));
         QVERIFY(stranger.messages.empty());
+    }
+
+    // A desk's kitchen ticket for table masaId with one product: claimed and printed as the panel does.
+    void deskSends(int masaId, int stokId)
+    {
+        data::WorkQueries work(desk->dm());
+        data::Tdegiskenler(desk->dm(), work).SatisTablolariAc();
+        desk->dm().flags.HareketModu = 1;
+        QVERIFY(desk->dm().Q_Masa->locate("MASA_ID", masaId));
+        tables::AddProductLine(desk->dm(), work, stokId);
+        tables::printKitchenTicket(desk->dm());
+    }
+
+    // The kitchen display's API: its right, the tickets a claim keeps, "Hazır" once, "Geri Al".
+    void kitchenDisplay()
+    {
+        exec("INSERT INTO T_ISTASYON (ISTASYON_ID, ISTASYON, EKRAN, UYARI_DK, GEC_DK) VALUES (2, 'BAR', 'True', 5, 10)");
+        exec("UPDATE T_GRUBU SET ISTASYON_ID = 2 WHERE GRUBU = 'SICAK İÇECEKLER'");
+        desk->setAyar("YAZICI_2", "MUTFAK");
+        QDir().mkpath(desk->folder() + "/rapor");
+        for (const QString& f : QDir(SV_TEMPLATES).entryList({"*.xml"}))
+            QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, desk->folder() + "/rapor/" + f);
+        startServer();
+        addUser(2, "garson", "garson-pw", true);
+        Phone waiterPhone(base);
+        QCOMPARE(waiterPhone.login("garson", "garson-pw").status, 200);
+        QCOMPARE(waiterPhone.get("/api/stations").status, 403);
+        QCOMPARE(waiterPhone.post("/api/stations/2/recall").status, 403);
+
+        Phone screen(base);
+        QCOMPARE(screen.login("admin", test::adminPassword()).status, 200);
+        const QJsonArray stations = screen.get("/api/stations").body.value("stations").toArray();
+        QCOMPARE(stations.size(), 1);
+        QCOMPARE(stations[0].toObject().value("name").toString(), QStringLiteral("BAR"));
+        Pushes other(wsUrl, screen.cookieHeader());
+        QVERIFY(other.waitFor([](const QJsonObject& m) { return m.value("type") == "tables"; }));
+        other.socket.sendTextMessage(QStringLiteral("{\"station\": 2}"));
+        QTest::qWait(50);
+
+        deskSends(5, tea);
+        deskSends(6, soup);  // the kitchen's, no display
+        const auto pushed = other.waitFor([](const QJsonObject& m) {
+            return m.value("type") == "tickets" && m.value("tickets").toArray().size() == 1;
+        });
+        QVERIFY2(pushed, "the ticket reaches the display within a second");
+        const QJsonObject card = pushed->value("tickets").toArray()[0].toObject();
+        QCOMPARE(card.value("table").toString(), QStringLiteral("MASA 5"));
+        QCOMPARE(card.value("waiter").toString(), QStringLiteral("kasa"));
+        QCOMPARE(card.value("lines").toArray()[0].toObject().value("text").toString(), QStringLiteral("1 × ÇAY"));
+        const int fis = card.value("id").toInt();
+
+        const QString bump = QStringLiteral("/api/stations/2/tickets/%1/bump").arg(fis);
+        QCOMPARE(screen.post(bump).body.value("tickets").toArray().size(), 0);
+        QCOMPARE(screen.post(bump).status, 409);  // the other screen was quicker
+        QVERIFY(!committed(QStringLiteral("SELECT HAZIR_TARIHI FROM T_MUTFAK_FIS WHERE FIS_ID = %1").arg(fis)).isNull());
+        QCOMPARE(screen.post("/api/stations/2/recall").body.value("tickets").toArray().size(), 1);
+        QVERIFY(committed(QStringLiteral("SELECT HAZIR_TARIHI FROM T_MUTFAK_FIS WHERE FIS_ID = %1").arg(fis)).isNull());
+        QCOMPARE(screen.get("/api/stations/1").status, 404);  // the kitchen has no display
+    }
+
+    void kitchenDisplayInARealBrowser()
+    {
+        const QString dir = QStringLiteral(SV_BROWSER_DIR);
+        const QString node = QStandardPaths::findExecutable("node");
+        if (node.isEmpty() || !QFileInfo::exists(dir + "/node_modules/puppeteer-core/package.json") ||
+            !QFileInfo::exists(qEnvironmentVariable("CHROMIUM", "/usr/bin/chromium")))
+            QSKIP("node, puppeteer-core (tests/browser) or chromium is missing; ./test.sh installs them");
+        exec("INSERT INTO T_ISTASYON (ISTASYON_ID, ISTASYON, EKRAN, UYARI_DK, GEC_DK) VALUES (2, 'BAR', 'True', 5, 10)");
+        exec("UPDATE T_GRUBU SET ISTASYON_ID = 2 WHERE GRUBU = 'SICAK İÇECEKLER'");
+        desk->setAyar("YAZICI_2", "MUTFAK");
+        QDir().mkpath(desk->folder() + "/rapor");
+        for (const QString& f : QDir(SV_TEMPLATES).entryList({"*.xml"}))
+            QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, desk->folder() + "/rapor/" + f);
+        startServer();
+        QProcess browser;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SERVINOLA_TEST_PASSWORD", test::adminPassword());
+        browser.setProcessEnvironment(env);
+        browser.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList args{dir + "/kitchen.mjs", base + "/", "admin"};
+        if (qEnvironmentVariableIsSet("SERVINOLA_SHOTS"))
+            args << qEnvironmentVariable("SERVINOLA_SHOTS");
+        browser.start(node, args);
+        QVERIFY(browser.waitForStarted());
+        QString output;
+        QElapsedTimer t;
+        t.start();
+        while (browser.state() != QProcess::NotRunning && !t.hasExpired(120000)) {
+            QTest::qWait(20);
+            while (browser.canReadLine()) {
+                const QString line = QString::fromUtf8(browser.readLine());
+                output += line;
+                if (line.trimmed() == "SEND") {
+                    deskSends(5, tea);
+                    browser.write("sent\n");
+                }
+            }
+        }
+        output += QString::fromUtf8(browser.readAll());
+        if (browser.state() != QProcess::NotRunning) {
+            browser.kill();
+            browser.waitForFinished();
+        }
+        QVERIFY2(browser.exitStatus() == QProcess::NormalExit && browser.exitCode() == 0, qPrintable(output));
+        QVERIFY(output.contains("step: done"));
     }
 
     // The page in Debian's chromium, driven headless by puppeteer-core (tests/browser).
