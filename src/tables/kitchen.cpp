@@ -108,11 +108,12 @@ int printKitchenTicket(data::Tdm& dm)
                                        "AND YAZDIR_CIKAN IS NOT DISTINCT FROM :D_CIKAN"));
     int claimed = 0;
     std::vector<SentLine> sent;  // what each claimed line sends now, for the stations' tickets
+    report::ReportData data;
     for (int attempt = 1;; ++attempt) {
         // what is still to send, as the database has it now
         lines.reopen();
         bindReceipt(dm, Receipt::Mutfak);
-        const report::ReportData data = dm.Report.data();  // all lines fetched, as the ticket sees them
+        data = dm.Report.data();  // all lines fetched, as the ticket sees them
         const int cMiktar = lines.fieldIndex(QStringLiteral("MIKTAR"));
         const int cCikan = lines.fieldIndex(QStringLiteral("YAZDIR_CIKAN"));
         fb::Savepoint round(dm.IBTransaction1);
@@ -140,8 +141,11 @@ int printKitchenTicket(data::Tdm& dm)
             throw data::Refused(data::lineChangedText());
     }
 
-    keepTickets(dm, sent);               // the stations' tickets go with the claim: both or neither
-    dm.Report.print(t.name, t.printer);  // throws: the claim is undone with the unit
+    // throws: the claim is undone with the unit
+    if (sent.empty())
+        dm.Report.print(t.name, t.printer);  // nothing new to send: the ticket says so
+    else
+        sendToStations(dm, sent, data, t.name);  // each station's share and ticket, with the claim
     unit.commit();
 
     lines.reopen();  // the database's new YAZDIR_KALAN

@@ -1,16 +1,36 @@
 #include "stations.h"
 
+#include "platform/report/report.h"
+
 #include <QDateTime>
 
 #include <map>
+#include <memory>
+#include <set>
 
 namespace sv::tables {
 
-int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines)
+namespace {
+
+// Some rows of a report slot, in their order.
+class SomeRows : public report::ReportDataSource {
+public:
+    SomeRows(const report::ReportDataSource& all, std::vector<int> rows) : all_(all), rows_(std::move(rows)) {}
+    int rowCount() const override { return int(rows_.size()); }
+    QStringList columns() const override { return all_.columns(); }
+    QVariant value(int row, const QString& column) const override { return all_.value(rows_[size_t(row)], column); }
+
+private:
+    const report::ReportDataSource& all_;
+    std::vector<int> rows_;
+};
+
+// Each claimed line's station: its product group's, or the kitchen's.
+std::map<int, std::vector<std::pair<int, double>>> route(data::Tdm& dm, const std::vector<SentLine>& lines)
 {
+    std::map<int, std::vector<std::pair<int, double>>> byStation;  // station: (row of the lines, quantity)
     if (lines.empty())
-        return 0;
-    // the groups' stations, as the database has them now
+        return byStation;
     std::map<int, int> stationOfGroup;
     {
         fb::Statement q(dm.IBTransaction1,
@@ -28,7 +48,6 @@ int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines)
     for (int r = 0; r < rows.recordCount(); ++r)
         rowOfSn[rows.value(r, cSn).toInt()] = r;
 
-    std::map<int, std::vector<std::pair<int, double>>> byStation;  // station: (row, quantity)
     for (const SentLine& l : lines) {
         const auto row = rowOfSn.find(l.sn);
         if (row == rowOfSn.end() || l.quantity == 0)
@@ -36,6 +55,15 @@ int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines)
         const auto station = stationOfGroup.find(rows.value(row->second, cGroup).toInt());
         byStation[station == stationOfGroup.end() ? kKitchenStation : station->second].push_back({row->second, l.quantity});
     }
+    return byStation;
+}
+
+int store(data::Tdm& dm, const std::map<int, std::vector<std::pair<int, double>>>& byStation)
+{
+    ds::Dataset& rows = *dm.Q_Stok_Hareket;
+    const int cSn = rows.fieldIndex(QStringLiteral("SN")), cStok = rows.fieldIndex(QStringLiteral("STOK_ID")),
+              cName = rows.fieldIndex(QStringLiteral("STOK_ADI")), cGroup = rows.fieldIndex(QStringLiteral("GRUBU_ID")),
+              cRemark = rows.fieldIndex(QStringLiteral("MUTFAK_ACIKLAMA"));
 
     fb::Statement ticket(dm.IBTransaction1,
                          QStringLiteral("INSERT INTO T_MUTFAK_FIS (FIS_ID, ISTASYON_ID, ADISYON_ID, MASA_ID, MASA_ADI, "
@@ -71,6 +99,49 @@ int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines)
         ++stored;
     }
     return stored;
+}
+
+}  // namespace
+
+int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines)
+{
+    return store(dm, route(dm, lines));
+}
+
+void sendToStations(data::Tdm& dm, const std::vector<SentLine>& lines, const report::ReportData& data,
+                    const QString& templateName)
+{
+    const auto byStation = route(dm, lines);
+    store(dm, byStation);
+    const report::ReportDataSource* all = data.slot(1);
+    for (const auto& [station, sent] : byStation) {
+        fb::Statement q(dm.IBTransaction1,
+                        QStringLiteral("SELECT YAZICI, EKRAN FROM T_ISTASYON WHERE ISTASYON_ID = :D_ISTASYON"));
+        q.setParameter(QStringLiteral("D_ISTASYON"), station);
+        q.open();
+        QString printer;
+        bool display = false;
+        if (q.fetch()) {
+            printer = q.value(0).toString().trimmed();
+            display = q.value(1).toString() == QLatin1String("True");
+        }
+        q.close();
+        if (printer.isEmpty()) {
+            if (display)
+                continue;  // the station's screen shows it
+            printer = dm.ayar("YAZICI_2");
+        }
+        std::vector<int> rows;
+        for (const auto& [row, quantity] : sent)
+            rows.push_back(row);
+        std::sort(rows.begin(), rows.end());
+        report::Report r(dm.programFolder());
+        r.data() = data;
+        if (all)
+            r.data().bind(1, std::make_shared<SomeRows>(*all, rows));
+        r.load(templateName);
+        r.print(printer);
+    }
 }
 
 }  // namespace sv::tables

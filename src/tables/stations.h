@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "platform/report/datasource.h"
 
 #include <QString>
 
@@ -24,5 +25,13 @@ struct SentLine {
 // kitchen remark. The selected table's check (Q_Masa, Q_Adisyon) and its lines (Q_Stok_Hareket,
 // as read for the claim) describe them. Returns the tickets stored.
 int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines);
+
+// Keeps the tickets of one claim (keepTickets) and sends each station its share of the kitchen
+// ticket: printed from templateName over data (the report slots as bound for the claim, the lines
+// in ds_Dataset2) on the station's printer (T_ISTASYON.YAZICI); a station without a printer of its
+// own prints on the kitchen printer (T_AYAR.YAZICI_2) unless it has a display, which shows it.
+// A print error throws report::ReportError; the caller's unit then keeps nothing.
+void sendToStations(data::Tdm& dm, const std::vector<SentLine>& lines, const report::ReportData& data,
+                    const QString& templateName);
 
 }  // namespace sv::tables

@@ -8,6 +8,8 @@
 #include "workstation.h"
 
 #include <QDir>
+
+#include <map>
 #include <QtTest>
 
 using namespace sv;
@@ -16,9 +18,12 @@ namespace {
 
 class Sink : public report::PrintSink {
 public:
-    QStringList printers() const override { return {"KASA", "MUTFAK"}; }
-    void submit(const report::PreparedReport&, const QString&, int) override { ++jobs; }
-    int jobs = 0;
+    QStringList printers() const override { return {"KASA", "MUTFAK", "BARYAZICI"}; }
+    void submit(const report::PreparedReport& report, const QString& printer, int) override
+    {
+        jobs.push_back({printer, report.plainText()});
+    }
+    std::vector<std::pair<QString, QString>> jobs;
 };
 
 }  // namespace
@@ -55,7 +60,7 @@ private slots:
         QDir().mkpath(w->folder() + "/rapor");
         for (const QString& f : QDir(SV_TEMPLATES).entryList({"*.xml"}))
             QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, w->folder() + "/rapor/" + f));
-        sink.jobs = 0;
+        sink.jobs.clear();
         report::setDefaultPrintSink(&sink);
         w->setAyar("KULLANICI_ADI", "admin");
         w->setAyar("YAZICI_2", "MUTFAK");
@@ -114,10 +119,36 @@ private slots:
         QCOMPARE(tickets(), QStringLiteral("1:MERCİMEK ÇORBASIx1(İPTAL) 2:ÇAYx1"));
     }
 
+    // A station's share prints on its own printer only; a station with a display and no printer
+    // shows it; the rest prints on the kitchen printer as before.
+    void eachShareOnItsStation()
+    {
+        add("ÇAY");
+        add("MERCİMEK ÇORBASI");
+        tables::printKitchenTicket(dm());
+        QCOMPARE(sink.jobs.size(), size_t(1));  // the bar shows its tea on its screen
+        QCOMPARE(sink.jobs[0].first, QStringLiteral("MUTFAK"));
+        QVERIFY(sink.jobs[0].second.contains("MERCİMEK ÇORBASI"));
+        QVERIFY(!sink.jobs[0].second.contains("ÇAY"));
+
+        exec("UPDATE T_ISTASYON SET YAZICI = 'BARYAZICI' WHERE ISTASYON_ID = 2");
+        add("FİNCAN ÇAY");
+        add("ADANA KEBAP");
+        tables::printKitchenTicket(dm());
+        QCOMPARE(sink.jobs.size(), size_t(3));
+        std::map<QString, QString> byPrinter{sink.jobs[1], sink.jobs[2]};
+        QVERIFY(byPrinter["BARYAZICI"].contains("FİNCAN ÇAY"));
+        QVERIFY(!byPrinter["BARYAZICI"].contains("ADANA KEBAP"));
+        QVERIFY(byPrinter["MUTFAK"].contains("ADANA KEBAP"));
+        QVERIFY(!byPrinter["MUTFAK"].contains("FİNCAN ÇAY"));
+        QVERIFY(!byPrinter["MUTFAK"].contains("MERCİMEK"));  // sent once
+    }
+
     void failedPrintKeepsNoTicket()
     {
         w->setAyar("YAZICI_2", "YOK");  // a printer the system does not have
         add("ÇAY");
+        add("MERCİMEK ÇORBASI");
         QVERIFY_THROWS_EXCEPTION(std::exception, tables::printKitchenTicket(dm()));
         QCOMPARE(committed("SELECT COUNT(*) FROM T_MUTFAK_FIS").toInt(), 0);
     }
