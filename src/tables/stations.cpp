@@ -114,20 +114,23 @@ void sendToStations(data::Tdm& dm, const std::vector<SentLine>& lines, const rep
     const auto byStation = route(dm, lines);
     store(dm, byStation);
     const report::ReportDataSource* all = data.slot(1);
-    for (const auto& [station, sent] : byStation) {
-        fb::Statement q(dm.IBTransaction1,
-                        QStringLiteral("SELECT YAZICI, EKRAN FROM T_ISTASYON WHERE ISTASYON_ID = :D_ISTASYON"));
-        q.setParameter(QStringLiteral("D_ISTASYON"), station);
-        q.open();
+    struct Station {
         QString printer;
         bool display = false;
-        if (q.fetch()) {
-            printer = q.value(0).toString().trimmed();
-            display = q.value(1).toString() == QLatin1String("True");
-        }
-        q.close();
+    };
+    std::map<int, Station> stations;
+    {
+        fb::Statement q(dm.IBTransaction1, QStringLiteral("SELECT ISTASYON_ID, YAZICI, EKRAN FROM T_ISTASYON"));
+        q.open();
+        while (q.fetch())
+            stations[q.value(0).toInt()] = {q.value(1).toString().trimmed(), q.value(2).toString() == QLatin1String("True")};
+    }
+    report::Report r(dm.programFolder());
+    for (const auto& [station, sent] : byStation) {
+        const Station s = stations.count(station) ? stations[station] : Station{};
+        QString printer = s.printer;
         if (printer.isEmpty()) {
-            if (display)
+            if (s.display)
                 continue;  // the station's screen shows it
             printer = dm.ayar("YAZICI_2");
         }
@@ -135,11 +138,11 @@ void sendToStations(data::Tdm& dm, const std::vector<SentLine>& lines, const rep
         for (const auto& [row, quantity] : sent)
             rows.push_back(row);
         std::sort(rows.begin(), rows.end());
-        report::Report r(dm.programFolder());
         r.data() = data;
         if (all)
             r.data().bind(1, std::make_shared<SomeRows>(*all, rows));
-        r.load(templateName);
+        if (!r.isLoaded())
+            r.load(templateName);
         r.print(printer);
     }
 }
