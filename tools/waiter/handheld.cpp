@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 
 #include <cmath>
 
@@ -55,10 +56,29 @@ qint64 epochMs(const QDateTime& t)
     return t.isValid() ? t.toMSecsSinceEpoch() : 0;
 }
 
-QJsonObject tableObject(data::Tdm& dm, int masaId, int state, const QString& name, const QVariant& total,
-                        const QDateTime& opened)
+// The tables whose open check has kitchen tickets and every one of them bumped "Hazır".
+const char* const kReadySql =
+    "SELECT a.MASA_ID FROM T_ADISYON a JOIN T_MUTFAK_FIS f ON f.ADISYON_ID = a.ADISYON_ID "
+    "WHERE a.ACIK_KAPALI = 2 AND a.IPTAL_ID = 1 AND a.TURU_ID = 1 %1"
+    "GROUP BY a.MASA_ID HAVING COUNT(*) = COUNT(f.HAZIR_TARIHI)";
+
+QSet<int> readyTables(data::Tdm& dm, int onlyTable = 0)
 {
-    QJsonObject t{{"id", masaId}, {"name", name}, {"state", state}};
+    fb::Statement q(dm.IBTransaction1, QString::fromLatin1(kReadySql)
+                                           .arg(onlyTable > 0 ? QStringLiteral("AND a.MASA_ID = :D_MASA ") : QString()));
+    if (onlyTable > 0)
+        q.setParameter(QStringLiteral("D_MASA"), onlyTable);
+    q.open();
+    QSet<int> ready;
+    while (q.fetch())
+        ready.insert(q.value(0).toInt());
+    return ready;
+}
+
+QJsonObject tableObject(data::Tdm& dm, int masaId, int state, const QString& name, const QVariant& total,
+                        const QDateTime& opened, bool ready)
+{
+    QJsonObject t{{"id", masaId}, {"name", name}, {"state", state}, {"ready", state == 2 && ready}};
     data::Tdm::TableLook look;
     // the panel's colours; a state it does not paint keeps the free look here
     const bool painted = dm.tableLook(state, name, total, opened, look);
@@ -81,10 +101,11 @@ QJsonArray readTables(data::Tdm& dm)
     fb::Statement q(dm.IBTransaction1,
                     QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA ORDER BY MASA_ID"));
     q.open();
+    const QSet<int> ready = readyTables(dm);
     QJsonArray tables;
     while (q.fetch())
         tables.append(tableObject(dm, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3),
-                                  q.value(4).toDateTime()));
+                                  q.value(4).toDateTime(), ready.contains(q.value(0).toInt())));
     return tables;
 }
 
@@ -148,9 +169,10 @@ QJsonObject checkView(data::Tdm& dm)
 {
     ds::Dataset& masa = *dm.Q_Masa;
     QJsonObject view;
-    view["table"] = tableObject(dm, masa.field("MASA_ID").asInteger(), masa.field("ACIK_KAPALI").asInteger(),
-                                masa.field("MASA_ADI").asString(), masa.field("TUTAR").value(),
-                                masa.field("ACILIS_TARIHI").asDateTime());
+    const int masaId = masa.field("MASA_ID").asInteger();
+    view["table"] = tableObject(dm, masaId, masa.field("ACIK_KAPALI").asInteger(), masa.field("MASA_ADI").asString(),
+                                masa.field("TUTAR").value(), masa.field("ACILIS_TARIHI").asDateTime(),
+                                !readyTables(dm, masaId).isEmpty());
     const bool open = dm.Q_Adisyon->isActive() && !dm.Q_Adisyon->isEmpty();
     if (!open) {
         view["check"] = QJsonValue::Null;

@@ -34,7 +34,8 @@ std::unique_ptr<data::Tdm> connectDataModule(const Workspace& workspace);
 QString cssColour(int windowsColour, const QString& fallback);
 
 // The tables as the panel paints them: id, name, state (1 free, 2 occupied, other kept as is),
-// total, totalText, openedAt (ms since the epoch, occupied only), colour, textColour.
+// total, totalText, openedAt (ms since the epoch, occupied only), colour, textColour; ready when
+// every kitchen ticket of the open check was bumped "Hazır" on a display.
 QJsonArray readTables(data::Tdm& dm);
 
 // The menu as the panel's group and product buttons have it (the panel's order), with each

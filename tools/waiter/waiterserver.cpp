@@ -523,8 +523,10 @@ QHttpServerResponse WaiterServer::stationRequest(Session& session, const QString
         return refusal(404, QStringLiteral("Geçersiz istek"));
     }
     QJsonObject tickets = readStationTickets(dm, station);
-    if (post)
+    if (post) {
         publishStation(station, tickets);
+        schedulePush();  // the phones show the table's order ready, or no longer
+    }
     tickets["now"] = nowMs();
     return json(tickets);
 }

@@ -513,11 +513,21 @@ private slots:
         QCOMPARE(card.value("lines").toArray()[0].toObject().value("text").toString(), QStringLiteral("1 × ÇAY"));
         const int fis = card.value("id").toInt();
 
+        auto ready = [&screen](int masaId) {
+            for (const QJsonValue& t : screen.get("/api/tables").list)
+                if (t.toObject().value("id").toInt() == masaId)
+                    return t.toObject().value("ready").toBool();
+            return false;
+        };
+        QVERIFY(!ready(5));
         const QString bump = QStringLiteral("/api/stations/2/tickets/%1/bump").arg(fis);
         QCOMPARE(screen.post(bump).body.value("tickets").toArray().size(), 0);
+        QVERIFY(ready(5));   // the phones show the table's order ready
+        QVERIFY(!ready(6));  // the kitchen's soup was not bumped
         QCOMPARE(screen.post(bump).status, 409);  // the other screen was quicker
         QVERIFY(!committed(QStringLiteral("SELECT HAZIR_TARIHI FROM T_MUTFAK_FIS WHERE FIS_ID = %1").arg(fis)).isNull());
         QCOMPARE(screen.post("/api/stations/2/recall").body.value("tickets").toArray().size(), 1);
+        QVERIFY(!ready(5));
         QVERIFY(committed(QStringLiteral("SELECT HAZIR_TARIHI FROM T_MUTFAK_FIS WHERE FIS_ID = %1").arg(fis)).isNull());
         QCOMPARE(screen.get("/api/stations/1").status, 404);  // the kitchen has no display
     }

@@ -166,12 +166,14 @@ function renderTables(tables) {
     b.type = 'button';
     b.dataset.tableId = t.id;
     b.dataset.state = t.state;
+    b.dataset.ready = t.ready ? '1' : '0';
     b.style.background = t.colour;
     b.style.color = t.textColour;
     b.append(el('span', 'name', t.name));
     if (t.state === 2) {
       b.append(el('span', 'sum', t.totalText));
       if (t.openedAt) b.append(el('span', 'mins', minutes(t.openedAt)));
+      if (t.ready) b.append(el('span', 'ready', 'Hazır'));
     }
     b.addEventListener('click', () => openTable(t.id));
     grid.append(b);
@@ -218,7 +220,7 @@ $('btn_Masalar').addEventListener('click', async () => {
 function renderCheck(view) {
   if (!view || !view.table || view.table.id !== state.table) return;
   state.view = view;
-  $('checkTable').textContent = view.table.name;
+  $('checkTable').textContent = view.table.name + (view.table.ready ? ' · Hazır' : '');
   $('checkTotal').textContent = view.check ? view.totalText : '';
   $('noCheck').hidden = !!view.check;
   const list = $('lines');
