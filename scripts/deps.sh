@@ -4,12 +4,14 @@
 set -euo pipefail
 build=(cmake g++ make qt6-base-dev fonts-dejavu-core firebird-dev libfbclient2
        firebird3.0-server-core firebird3.0-utils libsodium-dev libxlsxwriter-dev
-       libbenchmark-dev libcups2-dev pkg-config)
+       libbenchmark-dev libcups2-dev pkg-config qt6-httpserver-dev qt6-websockets-dev)
 case "${1:-run}" in
   run)  want=("${build[@]}") ;;
-  test) want=("${build[@]}" firebird3.0-server cups poppler-utils xvfb xauth) ;;
+  test) want=("${build[@]}" firebird3.0-server cups poppler-utils xvfb xauth chromium) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
+# The page test drives the browser from Node; a machine with its own Node keeps it.
+[ "${1:-run}" = test ] && ! command -v npm >/dev/null && want+=(npm)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,6 +1,7 @@
 #include "kitchen.h"
 
 #include "data/retry.h"
+#include "stations.h"
 
 #include "platform/report/expression.h"
 #include "platform/report/template.h"
@@ -144,17 +145,20 @@ int claimAndPrint(data::Tdm& dm)
                                        "AND MIKTAR IS NOT DISTINCT FROM :D_MIKTAR "
                                        "AND YAZDIR_CIKAN IS NOT DISTINCT FROM :D_CIKAN"));
     int claimed = 0;
+    std::vector<SentLine> sent;  // what each claimed line sends now, for the stations' tickets
+    report::ReportData data;
     for (int attempt = 1;; ++attempt) {
         // what is still to send, as the database has it now
         lines.close();
         lines.open();
         lines.fetchAll();
         dm.Report.bind(dm.Q_Adisyon, &lines, dm.Report.dt_Dataset3);
-        const report::ReportData data = dm.Report.data();  // all lines fetched, as the ticket sees them
+        data = dm.Report.data();  // all lines fetched, as the ticket sees them
         const int cMiktar = lines.fieldIndex(QStringLiteral("MIKTAR"));
         const int cCikan = lines.fieldIndex(QStringLiteral("YAZDIR_CIKAN"));
         fb::Savepoint round(dm.IBTransaction1);
         claimed = 0;
+        sent.clear();
         bool moved = false;
         for (int row : printedLines(tmpl, data)) {
             claim.setParameter(QStringLiteral("D_SN"), lines.value(row, cSn));
@@ -175,6 +179,8 @@ int claimAndPrint(data::Tdm& dm)
                 break;
             }
             ++claimed;
+            sent.push_back({lines.value(row, cSn).toInt(),
+                            lines.value(row, cMiktar).toDouble() - lines.value(row, cCikan).toDouble()});
         }
         if (!moved) {
             round.release();
@@ -185,7 +191,11 @@ int claimAndPrint(data::Tdm& dm)
             throw data::Refused(data::lineChangedText());
     }
 
-    dm.Report.print(t.name, t.printer);  // throws: the claim is undone with the unit
+    // throws: the claim is undone with the unit
+    if (sent.empty())
+        dm.Report.print(t.name, t.printer);  // nothing new to send: the ticket says so
+    else
+        sendToStations(dm, sent, data, t.name);  // each station's share and ticket, with the claim
     unit.commit();
 
     shown.reopen();  // the database's new YAZDIR_KALAN

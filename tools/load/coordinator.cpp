@@ -1,10 +1,12 @@
 #include "coordinator.h"
 
+#include "handhelds.h"
 #include "invariants.h"
 #include "journal.h"
 #include "terminal.h"
 
 #include "data/databases.h"
+#include "data/passwords.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -62,12 +65,21 @@ struct Terminals {
     std::vector<std::unique_ptr<QProcess>> processes;
     QStringList failures;
 
-    void start(const Options& o, const QString& dir)
+    // Terminals 1..N, then the phones N+1..N+H (their server at port, each its own user).
+    void start(const Options& o, const QString& dir, int port, const QStringList& phoneUsers, const QString& password)
     {
-        for (int k = 1; k <= o.terminals; ++k) {
+        for (int k = 1; k <= o.terminals + int(phoneUsers.size()); ++k) {
             auto p = std::make_unique<QProcess>();
             p->setStandardErrorFile(QStringLiteral("%1/terminal-%2.log").arg(dir).arg(k));
-            p->start(QCoreApplication::applicationFilePath(), terminalArguments(o, k, dir));
+            if (k <= o.terminals) {
+                p->start(QCoreApplication::applicationFilePath(), terminalArguments(o, k, dir));
+            } else {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("SERVINOLA_LOAD_PASSWORD"), password);
+                p->setProcessEnvironment(env);
+                p->start(QCoreApplication::applicationFilePath(),
+                         handheldArguments(o, k - o.terminals, dir, port, phoneUsers[k - o.terminals - 1]));
+            }
             processes.push_back(std::move(p));
         }
     }
@@ -122,6 +134,52 @@ struct Terminals {
     }
 };
 
+// A user for each phone of this run, with the right to cancel a line; one password for all of
+// them, made for this run and never written down.
+QStringList addPhoneUsers(fb::Connection& db, int count, const QString& password)
+{
+    QStringList users;
+    if (count <= 0)
+        return users;
+    const QString tag = QString::number(QRandomGenerator::system()->bounded(1000000), 36);
+    const QString hash = data::hashPassword(password);
+    fb::Transaction tr(db);
+    tr.start();
+    for (int k = 1; k <= count; ++k) {
+        const int id = tr.selectValue(QStringLiteral("SELECT NEXT VALUE FOR T_KULLANICI_KULLANICI_ID_GEN FROM RDB$DATABASE")).toInt();
+        const QString name = QStringLiteral("el%1-%2").arg(k).arg(tag);
+        fb::Statement user(tr, QStringLiteral("INSERT INTO T_KULLANICI (KULLANICI_ID, KULLANICI_ADI, SIFRE) VALUES (:ID, :N, :S)"));
+        user.setParameter(QStringLiteral("ID"), id);
+        user.setParameter(QStringLiteral("N"), name);
+        user.setParameter(QStringLiteral("S"), hash);
+        user.execute();
+        fb::Statement rights(tr, QStringLiteral("INSERT INTO T_KULLANICI_HAREKET (KULLANICI_ID, PANEL_HAREKETIPTAL) VALUES (:ID, 'True')"));
+        rights.setParameter(QStringLiteral("ID"), id);
+        rights.execute();
+        users << name;
+    }
+    tr.commit();
+    return users;
+}
+
+// The port the waiter server prints once it serves; 0 when it does not.
+int serverPort(QProcess& server)
+{
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (!deadline.hasExpired()) {
+        if (server.canReadLine()) {
+            const QByteArray line = server.readLine().trimmed();
+            if (line.startsWith("ready "))
+                return line.mid(6).toInt();
+        } else if (server.state() == QProcess::NotRunning) {
+            return 0;
+        } else {
+            server.waitForReadyRead(100);
+        }
+    }
+    return 0;
+}
+
 QJsonObject summary(const Options& o, const Journal& all, const QStringList& failures,
                     const std::vector<Violation>& violations)
 {
@@ -168,7 +226,7 @@ QJsonObject summary(const Options& o, const Journal& all, const QStringList& fai
             listed.append(QJsonObject{{"invariant", v.invariant}, {"what", v.what}});
     }
 
-    QJsonObject out{{"database", o.database}, {"terminals", o.terminals}, {"seconds", o.seconds},
+    QJsonObject out{{"database", o.database}, {"terminals", o.terminals}, {"handhelds", o.handhelds}, {"seconds", o.seconds},
                     {"tables", o.tables}, {"paceMs", o.paceMs}, {"seed", QString::number(o.seed)},
                     {"actions", actions}, {"refusals", refused}, {"errors", unexpected},
                     {"violationCounts", counts}, {"violations", listed},
@@ -184,6 +242,7 @@ QJsonObject summary(const Options& o, const Journal& all, const QStringList& fai
 
 int runLoad(const Options& o)
 {
+    Journal all;
     const auto credentials = fb::Credentials::fromSettings(QCoreApplication::applicationDirPath() +
                                                            QStringLiteral("/servinola.conf"));
     QTemporaryDir temporary;
@@ -193,7 +252,7 @@ int runLoad(const Options& o)
         return 1;
     }
 
-    if (o.terminals > 1 && !fb::isServerConnectionString(o.database)) {
+    if (o.terminals + (o.handhelds > 0 ? 1 : 0) > 1 && !fb::isServerConnectionString(o.database)) {
         std::cerr << "servinola-load: several terminals share a database only through a server (host:path)\n";
         return 2;
     }
@@ -202,11 +261,17 @@ int runLoad(const Options& o)
     // server admits one process at a time.
     fb::Connection db;
     RunStart start;
+    QStringList phoneUsers;
+    QByteArray random(18, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(random.data()),
+                                         reinterpret_cast<quint32*>(random.data() + random.size()));
+    const QString password = QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding));
     try {
         if (o.createDemo)
             data::createMainDatabase(o.database, credentials, {true, QString()});
         db.open(o.database, credentials);
         start = readRunStart(db);
+        phoneUsers = addPhoneUsers(db, o.handhelds, password);
         db.close();
     } catch (const fb::Error& e) {
         std::cerr << "servinola-load: " << qPrintable(o.database) << ": " << qPrintable(e.message()) << "\n";
@@ -214,13 +279,35 @@ int runLoad(const Options& o)
     }
 
     Terminals terminals;
-    terminals.start(o, dir);
-    const bool started = terminals.ready(dir);
+    std::unique_ptr<QProcess> server;
+    int port = 0;
+    if (o.handhelds > 0) {
+        server = std::make_unique<QProcess>();
+        server->setStandardErrorFile(dir + QStringLiteral("/waiter.log"));
+        server->start(QCoreApplication::applicationFilePath(), waiterServerArguments(o, dir));
+        port = serverPort(*server);
+        if (port == 0)
+            terminals.failures << QStringLiteral("the waiter server did not start: %1").arg(tail(dir + QStringLiteral("/waiter.log")));
+    }
+    if (o.handhelds == 0 || port > 0)
+        terminals.start(o, dir, port, phoneUsers, password);
+    const bool started = terminals.failures.isEmpty() && terminals.ready(dir);
     terminals.go(started);
     terminals.wait(o.seconds);
+    if (server) {
+        server->closeWriteChannel();  // the server ends when its input does
+        if (!server->waitForFinished(30000)) {
+            terminals.failures << QStringLiteral("the waiter server did not end");
+            server->kill();
+            server->waitForFinished(5000);
+        } else if (server->exitCode() != 0) {
+            terminals.failures << QStringLiteral("the waiter server failed: %1").arg(tail(dir + QStringLiteral("/waiter.log")));
+        }
+        const std::vector<PrintedUnits> printed = readPrintLog(waiterPrintLogPath(dir));
+        all.printed.insert(all.printed.end(), printed.begin(), printed.end());
+    }
 
-    Journal all;
-    for (int k = 1; k <= o.terminals; ++k) {
+    for (int k = 1; k <= o.terminals + o.handhelds; ++k) {
         QFile f(journalPath(dir, k));
         if (!f.open(QIODevice::ReadOnly)) {
             if (started)

@@ -1,6 +1,7 @@
 // servinola-load: several workstations working one database at a human pace, then a check that
 // the database holds exactly what they were told. See options.cpp for the command line.
 #include "coordinator.h"
+#include "handhelds.h"
 #include "options.h"
 #include "terminal.h"
 
@@ -22,7 +23,11 @@ int main(int argc, char** argv)
         std::cerr << "servinola-load: " << qPrintable(error) << "\n" << sv::load::kUsage;
         return 2;
     }
-    if (options.terminal == 0) {
+    if (options.handheld > 0) {
+        QCoreApplication app(argc, argv);
+        return sv::load::runHandheld(options);
+    }
+    if (options.terminal == 0 && !options.waiterServer) {
         QCoreApplication app(argc, argv);
         return sv::load::runLoad(options);
     }
@@ -35,5 +40,5 @@ int main(int argc, char** argv)
             qputenv("XDG_RUNTIME_DIR", runtime);
     }
     QGuiApplication app(argc, argv);
-    return sv::load::runTerminal(options);
+    return options.waiterServer ? sv::load::runWaiterServer(options) : sv::load::runTerminal(options);
 }

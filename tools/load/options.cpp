@@ -3,12 +3,15 @@
 namespace sv::load {
 
 const char* const kUsage =
-    "usage: servinola-load --database DB --terminals N --seconds S [--tables T] [--pace-ms P]\n"
-    "                      [--seed X] [--create-demo] [--work-dir DIR]\n"
+    "usage: servinola-load --database DB --terminals N --seconds S [--handhelds H] [--tables T]\n"
+    "                      [--pace-ms P] [--seed X] [--create-demo] [--work-dir DIR]\n"
     "Runs N terminal processes on DB (host:path on a Firebird server) for S seconds, each a waiter\n"
     "and cashier at a human pace on the first T tables (default 4), then checks the database\n"
     "against what the terminals were told and prints one JSON object. Exits 1 on any violation\n"
-    "or unexpected error. --create-demo creates DB with the demo restaurant first; --work-dir\n"
+    "or unexpected error. --handhelds adds H phones ordering through one servinola-waiter server\n"
+    "(its HTTP API and WebSocket, in a process of its own) on the same tables; their actions are\n"
+    "reported as hh-add, hh-raise, ...; either of --terminals and --handhelds may be 0.\n"
+    "--create-demo creates DB with the demo restaurant first; --work-dir\n"
     "keeps the terminals' folders, journals and print logs. The database user and password come\n"
     "from servinola.conf beside the program or ISC_USER / ISC_PASSWORD.\n";
 
@@ -21,6 +24,10 @@ QString parseOptions(const QStringList& args, Options& o)
             o.createDemo = true;
             continue;
         }
+        if (a == QLatin1String("--waiter-server")) {
+            o.waiterServer = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return a + QStringLiteral(" needs a value");
         const QString v = args[++i];
@@ -29,13 +36,21 @@ QString parseOptions(const QStringList& args, Options& o)
             o.database = v;
         } else if (a == QLatin1String("--work-dir")) {
             o.workDir = v;
+        } else if (a == QLatin1String("--user")) {
+            o.user = v;
         } else if (a == QLatin1String("--seed")) {
             o.seed = v.toULongLong(&ok);
         } else {
             const int n = v.toInt(&ok);
             ok = ok && n >= 0;
             if (a == QLatin1String("--terminals"))
-                o.terminals = n, seenTerminals = true, ok = ok && n >= 1;
+                o.terminals = n, seenTerminals = true;
+            else if (a == QLatin1String("--handhelds"))
+                o.handhelds = n;
+            else if (a == QLatin1String("--handheld"))
+                o.handheld = n, ok = ok && n >= 1;
+            else if (a == QLatin1String("--port"))
+                o.port = n, ok = ok && n >= 1 && n <= 65535;
             else if (a == QLatin1String("--seconds"))
                 o.seconds = n, seenSeconds = true, ok = ok && n >= 1;
             else if (a == QLatin1String("--tables"))
@@ -54,10 +69,15 @@ QString parseOptions(const QStringList& args, Options& o)
         return QStringLiteral("--database is required");
     if (!seenSeconds)
         return QStringLiteral("--seconds is required");
-    if (o.terminal == 0 && !seenTerminals)
+    const bool coordinator = o.terminal == 0 && o.handheld == 0 && !o.waiterServer;
+    if (coordinator && !seenTerminals)
         return QStringLiteral("--terminals is required");
-    if (o.terminal > 0 && o.workDir.isEmpty())
+    if (coordinator && o.terminals + o.handhelds < 1)
+        return QStringLiteral("at least one terminal or handheld is needed");
+    if (!coordinator && o.workDir.isEmpty())
         return QStringLiteral("a terminal needs --work-dir");
+    if (o.handheld > 0 && (o.port == 0 || o.user.isEmpty()))
+        return QStringLiteral("a handheld needs --port and --user");
     return {};
 }
 
@@ -69,6 +89,26 @@ QStringList terminalArguments(const Options& o, int k, const QString& workDir)
             QStringLiteral("--tables"), QString::number(o.tables),
             QStringLiteral("--pace-ms"), QString::number(o.paceMs),
             QStringLiteral("--seed"), QString::number(o.seed),
+            QStringLiteral("--work-dir"), workDir};
+}
+
+QStringList waiterServerArguments(const Options& o, const QString& workDir)
+{
+    return {QStringLiteral("--waiter-server"), QStringLiteral("--database"), o.database,
+            QStringLiteral("--seconds"), QString::number(o.seconds), QStringLiteral("--work-dir"), workDir};
+}
+
+QStringList handheldArguments(const Options& o, int k, const QString& workDir, int port, const QString& user)
+{
+    return {QStringLiteral("--handheld"), QString::number(k),
+            QStringLiteral("--terminals"), QString::number(o.terminals),
+            QStringLiteral("--database"), o.database,
+            QStringLiteral("--seconds"), QString::number(o.seconds),
+            QStringLiteral("--tables"), QString::number(o.tables),
+            QStringLiteral("--pace-ms"), QString::number(o.paceMs),
+            QStringLiteral("--seed"), QString::number(o.seed),
+            QStringLiteral("--port"), QString::number(port),
+            QStringLiteral("--user"), user,
             QStringLiteral("--work-dir"), workDir};
 }
 

@@ -16,12 +16,20 @@ struct Options {
     bool createDemo = false;  // create the database with the demo restaurant first
     QString workDir;        // keep the terminals' folders, journals and print logs here
     int terminal = 0;       // >0: run as that terminal (started by the coordinator)
+    int handhelds = 0;      // phones ordering through servinola-waiter's API and WebSocket
+    int handheld = 0;       // >0: run as that phone (started by the coordinator)
+    bool waiterServer = false;  // run as the phones' server (started by the coordinator)
+    int port = 0;           // the phones' server
+    QString user;           // the phone's user; its password comes in SERVINOLA_LOAD_PASSWORD
 };
 
 // Parses arguments (without the program name). Returns an error text, empty on success.
 QString parseOptions(const QStringList& args, Options& options);
 // The arguments that start terminal k of this run in workDir.
 QStringList terminalArguments(const Options& options, int k, const QString& workDir);
+// The arguments that start the phones' server, and phone k (journal number: terminals + k).
+QStringList waiterServerArguments(const Options& options, const QString& workDir);
+QStringList handheldArguments(const Options& options, int k, const QString& workDir, int port, const QString& user);
 
 extern const char* const kUsage;
 

@@ -922,6 +922,81 @@ INSERT INTO T_NUMARATOR (N_ADISYON, M_ADISYON, N_STOK_KODU, M_STOK_KODU, N_KASA,
                          N_BANKA, M_BANKA, N_CARI_KODU, M_CARI_KODU, M_DEKONT, N_DEKONT)
 VALUES (0, 'AD', 0, 'STK', 0, 'KS', 0, 'BN', 0, 'CR', 'DK', 0);
 
+/* ---------------------------------------------------------------- kitchen stations and tickets */
+/* A station (kitchen, bar, grill, ...) gets the share of a kitchen ticket that belongs to the
+   product groups sent to it; a group without a station (or with one that is gone) goes to station
+   1, the kitchen, so a restaurant that sets nothing works as before. Every claim keeps a ticket
+   per station with the lines and the quantities it sent; a line cancelled after it was sent is
+   marked on its tickets (IPTAL_ID 2), never removed. HAZIR_TARIHI is set when a display bumps the
+   ticket and cleared when it is recalled. */
+CREATE SEQUENCE T_ISTASYON_ISTASYON_ID_GEN;
+CREATE TABLE T_ISTASYON (
+  ISTASYON_ID SMALLINT NOT NULL,
+  ISTASYON    VARCHAR(40) NOT NULL,
+  YAZICI      VARCHAR(100),
+  EKRAN       VARCHAR(20),
+  UYARI_DK    SMALLINT,
+  GEC_DK      SMALLINT,
+  CONSTRAINT PK_T_ISTASYON PRIMARY KEY (ISTASYON_ID)
+);
+ALTER TABLE T_GRUBU ADD ISTASYON_ID SMALLINT;
+/* the right to work a station's display ("True" grants it) */
+ALTER TABLE T_KULLANICI_HAREKET ADD MUTFAK_EKRANI VARCHAR(20);
+
+CREATE SEQUENCE T_MUTFAK_FIS_FIS_ID_GEN;
+CREATE TABLE T_MUTFAK_FIS (
+  FIS_ID       INTEGER NOT NULL,
+  ISTASYON_ID  SMALLINT NOT NULL,
+  ADISYON_ID   INTEGER NOT NULL,
+  MASA_ID      SMALLINT,
+  MASA_ADI     VARCHAR(40),
+  E_KULLANICI  VARCHAR(20),
+  ACIKLAMA     VARCHAR(175),
+  TARIH        TIMESTAMP NOT NULL,
+  HAZIR_TARIHI TIMESTAMP,
+  CONSTRAINT PK_T_MUTFAK_FIS PRIMARY KEY (FIS_ID)
+);
+CREATE INDEX IX_MUTFAK_FIS_ISTASYON ON T_MUTFAK_FIS (ISTASYON_ID, HAZIR_TARIHI);
+CREATE INDEX IX_MUTFAK_FIS_ADISYON ON T_MUTFAK_FIS (ADISYON_ID);
+
+CREATE SEQUENCE T_MUTFAK_FIS_SATIR_SN_GEN;
+CREATE TABLE T_MUTFAK_FIS_SATIR (
+  SN              INTEGER NOT NULL,
+  FIS_ID          INTEGER NOT NULL,
+  HAREKET_SN      INTEGER NOT NULL,
+  STOK_ID         INTEGER,
+  STOK_ADI        VARCHAR(50),
+  GRUBU_ID        SMALLINT,
+  MIKTAR          DOUBLE PRECISION,
+  MUTFAK_ACIKLAMA VARCHAR(120),
+  IPTAL_ID        SMALLINT DEFAULT 1 NOT NULL,
+  CONSTRAINT PK_T_MUTFAK_FIS_SATIR PRIMARY KEY (SN),
+  CONSTRAINT FK_MUTFAK_FIS_SATIR_FIS FOREIGN KEY (FIS_ID) REFERENCES T_MUTFAK_FIS (FIS_ID)
+);
+CREATE INDEX IX_MUTFAK_FIS_SATIR_HAREKET ON T_MUTFAK_FIS_SATIR (HAREKET_SN);
+
+INSERT INTO T_ISTASYON (ISTASYON_ID, ISTASYON, EKRAN, UYARI_DK, GEC_DK) VALUES (1, 'MUTFAK', 'False', 10, 20);
+ALTER SEQUENCE T_ISTASYON_ISTASYON_ID_GEN RESTART WITH 1;
+
+SET TERM ^ ;
+CREATE TRIGGER T_MUTFAK_FIS_BI FOR T_MUTFAK_FIS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.FIS_ID IS NULL) THEN NEW.FIS_ID = NEXT VALUE FOR T_MUTFAK_FIS_FIS_ID_GEN;
+END^
+
+CREATE TRIGGER T_MUTFAK_FIS_SATIR_BI FOR T_MUTFAK_FIS_SATIR ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.SN IS NULL) THEN NEW.SN = NEXT VALUE FOR T_MUTFAK_FIS_SATIR_SN_GEN;
+END^
+
+/* a sent line cancelled later stays on its tickets, marked */
+CREATE TRIGGER T_STOK_HAREKET_MUTFAK_IPTAL FOR T_STOK_HAREKET ACTIVE AFTER UPDATE POSITION 20 AS
+BEGIN
+  IF (OLD.IPTAL_ID IS DISTINCT FROM 2 AND NEW.IPTAL_ID = 2) THEN
+    UPDATE T_MUTFAK_FIS_SATIR SET IPTAL_ID = 2 WHERE HAREKET_SN = NEW.SN;
+END^
+SET TERM ; ^
+
 /* ---------------------------------------------------------------- rights */
 /* Workstations may log in to the server as users other than the database's owner: what the
    program needs is granted to one role, and servinola-admin makes a user a member of it. The
