@@ -1,12 +1,12 @@
 // servinola: the point-of-sale program. It runs from the folder that holds its workspace
 // (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
+#include "app/ending.h"
 #include "app/session.h"
 #include "app/u_L_AnaMenu.h"
 #include "platform/text/workstation.h"
 #include "program.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <iostream>
 
@@ -27,10 +27,7 @@ int main(int argc, char** argv)
     }
     const QString folder = sv::app::programFolder();
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
+    sv::app::EndRequests ending;  // SIGTERM, SIGINT, SIGHUP end the program as closing it does
     TL_AnaMenu L_AnaMenu(folder, credentials, commands);
-    // the whole screen, also where no window manager maximises
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        L_AnaMenu.setGeometry(screen->availableGeometry());
-    L_AnaMenu.showMaximized();
-    return QApplication::exec();
+    return sv::program::run(L_AnaMenu, ending);
 }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <optional>
+
 namespace sv::app {
 
 namespace {
@@ -39,6 +41,51 @@ QStringList readDatabaseList(const QString& folder)
     return lines;
 }
 
+namespace {
+
+// Whether both databases are of the program's version; what to tell when not.
+std::optional<LoginResult> versionGate(const data::Tdm& dm, bool administrator)
+{
+    using Outcome = LoginResult::Outcome;
+    QStringList newer, older;
+    for (const auto& [v, name] : {std::pair{dm.mainSchema(), QStringLiteral("Veritabanı")},
+                                  std::pair{dm.settingsSchema(), QStringLiteral("Ayar veritabanı (DB_AYAR.GDB)")}}) {
+        const int program = data::currentVersion(v.kind);
+        if (data::isCurrent(v))
+            continue;
+        if (v.version == 0)
+            newer << QStringLiteral("%1 sürümü anlaşılamadı; bu program %2 sürümüyle çalışır.").arg(name).arg(program);
+        else if (v.version > program)
+            newer << QStringLiteral("%1 %2 sürümünde, bu programdan yeni; bu program %3 sürümüyle çalışır.")
+                         .arg(name, data::describeVersion(v))
+                         .arg(program);
+        else
+            older << QStringLiteral("%1 eski bir sürümde (%2); bu program %3 sürümüyle çalışır.")
+                         .arg(name, data::describeVersion(v))
+                         .arg(program);
+    }
+    if (!newer.isEmpty())
+        return LoginResult{Outcome::NewerDatabase,
+                           newer.join(QStringLiteral("\r")) +
+                               QStringLiteral("\rBu veritabanıyla çalışmak için programın yeni sürümünü kurunuz."),
+                           {}};
+    if (!older.isEmpty()) {
+        if (administrator)
+            return LoginResult{Outcome::OlderDatabase,
+                               older.join(QStringLiteral("\r")) +
+                                   QStringLiteral("\rÖnce yedeği alınıp veritabanı yükseltilsin mi?"),
+                               {},
+                               true};
+        return LoginResult{Outcome::OlderDatabase,
+                           older.join(QStringLiteral("\r")) +
+                               QStringLiteral("\rProgramı kullanabilmek için yönetici önce veritabanını yükseltmelidir."),
+                           {}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 LoginResult login(data::Tdm& dm, const QString& connectionString, const QString& user, const QString& password)
 {
     using Outcome = LoginResult::Outcome;
@@ -59,12 +106,16 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
         return {Outcome::UnknownUser, QStringLiteral("Kullanıcı hatalı"), {}};
 
     const QString stored = users->field("SIFRE").asString();
-    if (data::isPasswordHash(stored)) {
-        if (!data::verifyPassword(password, stored))
-            return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
-    } else {
-        if (users->field("SIFRE").isNull() || !data::equalConstantTime(password, stored))
-            return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
+    const bool hashed = data::isPasswordHash(stored);
+    if (hashed ? !data::verifyPassword(password, stored)
+               : users->field("SIFRE").isNull() || !data::equalConstantTime(password, stored))
+        return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
+
+    // Nothing is written to a database of another version than the program's.
+    if (auto refused = versionGate(dm, users->field("KULLANICI_ID").asInteger() == 1))
+        return *refused;
+
+    if (!hashed) {
         // a password kept in the clear by an older installation: store its hash instead
         fb::Statement upgrade(dm.IBTransaction1, "UPDATE T_KULLANICI SET SIFRE = :SIFRE WHERE KULLANICI_ID = :ID");
         upgrade.setParameter("SIFRE", data::hashPassword(password));
@@ -90,6 +141,42 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
     dm.commitSettings();
     dm.flags.GirisDurum = 1;
     return {Outcome::LoggedIn, {}, {}};
+}
+
+UpgradeAtLogin upgradeForLogin(data::Tdm& dm, const QString& connectionString, const QString& settingsPath)
+{
+    const bool main = !data::isCurrent(dm.mainSchema());
+    const bool settings = !data::isCurrent(dm.settingsSchema());
+    UpgradeAtLogin result;
+    QStringList done;
+    // every connection of ours is closed: the upgrade needs the database to itself
+    dm.disconnectMain();
+    dm.closeSettings();
+    try {
+        if (main) {
+            data::UpgradeOptions o;
+            if (fb::isServerConnectionString(connectionString))
+                o.backupDir = dm.programFolder();
+            const auto r = data::upgradeDatabase(connectionString, dm.credentials(), o);
+            done << QStringLiteral("Veritabanı %1 sürümüne yükseltildi; yedeği: %2").arg(r.to).arg(r.backupFile);
+        }
+        if (settings) {
+            const auto r = data::upgradeDatabase(settingsPath, dm.credentials());
+            done << QStringLiteral("Ayar veritabanı %1 sürümüne yükseltildi; yedeği: %2").arg(r.to).arg(r.backupFile);
+        }
+        result.ok = true;
+    } catch (const fb::Error& e) {
+        done << QStringLiteral("Yükseltme yapılamadı: %1").arg(e.message());
+    }
+    result.message = done.join(QStringLiteral("\r"));
+    try {
+        dm.openSettings(settingsPath);
+        dm.connectMain(connectionString);
+    } catch (const fb::Error& e) {
+        result.ok = false;
+        result.message += QStringLiteral("\rVeritabanına yeniden bağlanılamadı: %1").arg(e.message());
+    }
+    return result;
 }
 
 void newStockDocument(data::Tdm& dm, StockDocument kind)

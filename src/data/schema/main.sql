@@ -822,6 +822,17 @@ INSERT INTO T_NUMARATOR (N_ADISYON, M_ADISYON, N_STOK_KODU, M_STOK_KODU, N_KASA,
                          N_BANKA, M_BANKA, N_CARI_KODU, M_CARI_KODU, M_DEKONT, N_DEKONT)
 VALUES (0, 'AD', 0, 'STK', 0, 'KS', 0, 'BN', 0, 'CR', 'DK', 0);
 
+/* ---------------------------------------------------------------- schema version */
+/* The schema version this database has reached, one row per version: written when the
+   database is created and by each step of "servinola-admin upgrade". The program works only
+   on a database of its own version. */
+CREATE TABLE T_SURUM (
+  SURUM    INTEGER NOT NULL,
+  TARIH    TIMESTAMP,
+  ACIKLAMA VARCHAR(200),
+  CONSTRAINT PK_T_SURUM PRIMARY KEY (SURUM)
+);
+
 /* ---------------------------------------------------------------- rights */
 /* Workstations may log in to the server as users other than the database's owner: what the
    program needs is granted to one role, and servinola-admin makes a user a member of it. The
