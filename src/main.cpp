@@ -29,5 +29,8 @@ int main(int argc, char** argv)
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
     sv::app::EndRequests ending;  // SIGTERM, SIGINT, SIGHUP end the program as closing it does
     TL_AnaMenu L_AnaMenu(folder, credentials, commands);
-    return sv::program::run(L_AnaMenu, ending);
+    sv::app::enableEndDeadline();
+    const int code = sv::program::run(L_AnaMenu, ending);
+    sv::app::postponeEnd(5);  // leaving the databases may not hold the end up
+    return code;
 }

@@ -38,6 +38,7 @@ int run(TL_AnaMenu& mainWindow, app::EndRequests& ending)
         if (asked)
             return;
         asked = true;
+        app::postponeEnd(5);
         QCoreApplication::exit(0);  // every event loop returns, a modal window's too
     };
     const auto bySignal = QObject::connect(&ending, &app::EndRequests::requested, qApp, [endNow](int) { endNow(); });

@@ -6,9 +6,16 @@
 #include <QSocketNotifier>
 #include <QUuid>
 
+#include <QDateTime>
+
+#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -72,8 +79,41 @@ void EndRequests::install()
     ours.sa_handler = onEndSignal;
     sigemptyset(&ours.sa_mask);
     ours.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
+    sigset_t these;
+    sigemptyset(&these);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
         ::sigaction(s, &ours, nullptr);
+        sigaddset(&these, s);
+    }
+    // a mask inherited from whoever started us would keep them from ever arriving
+    ::pthread_sigmask(SIG_UNBLOCK, &these, nullptr);
+}
+
+namespace {
+std::atomic<bool> deadlineEnabled{false};
+std::atomic<qint64> deadline{0};  // ms since the epoch; 0: not armed
+std::once_flag watchdog;
+}  // namespace
+
+void enableEndDeadline()
+{
+    deadlineEnabled = true;
+}
+
+void postponeEnd(int seconds)
+{
+    if (!deadlineEnabled)
+        return;
+    deadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    std::call_once(watchdog, [] {
+        std::thread([] {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (QDateTime::currentMSecsSinceEpoch() > deadline.load())
+                    ::_exit(0);
+            }
+        }).detach();
+    });
 }
 
 }  // namespace sv::app

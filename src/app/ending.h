@@ -33,4 +33,13 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
+// A deadline for the end, so it never hangs: once armed, the process ends with code 0 when the
+// deadline passes. Each sign of progress (a backup step) moves it on. Everything the run holds is
+// committed before the databases are left, and a detach of the embedded engine was seen to spin
+// forever in its own housekeeping after the database file was written and closed. Only the
+// program enables it (tests run several ends in one process).
+void enableEndDeadline();
+// (Re)sets the deadline to `seconds` from now; nothing when not enabled.
+void postponeEnd(int seconds);
+
 }  // namespace sv::app

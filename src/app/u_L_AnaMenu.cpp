@@ -366,10 +366,15 @@ void TL_AnaMenu::endRun(bool showProgress)
         if (showProgress) {
             sv::ui::runGuarded([this] { sv::windowkit::runBackup(*dm_, this); });
         } else {
-            const auto r = sv::data::takeBackup(*dm_);
+            // a backup that goes on keeps the end's deadline away
+            const auto r = sv::data::takeBackup(*dm_, [](const sv::data::BackupStep&) {
+                sv::app::postponeEnd(30);
+                return true;
+            });
             if (!r.ok)
                 qWarning("%s %s", qPrintable(sv::data::kBackupFailed), qPrintable(r.error));
         }
     }
     F_Wait->hide();
+    sv::app::postponeEnd(5);  // what is left is leaving the databases
 }

@@ -49,7 +49,8 @@ void when(std::function<bool()> ready, std::function<void()> step, int tries = 4
     });
 }
 
-// A workspace: the demo restaurant, a settings file whose exit backup goes to `backupPrefix`.
+// A workspace: the demo restaurant, a settings file whose exit backup goes to `backupPrefix`
+// (none when empty: the files are then only copied, never opened here).
 void layOut(const QString& ws, const QString& backupPrefix)
 {
     QDir().mkpath(ws);
@@ -62,7 +63,8 @@ void layOut(const QString& ws, const QString& backupPrefix)
     QImage img(64, 48, QImage::Format_RGB32);
     img.fill(Qt::darkGreen);
     QVERIFY(img.save(ws + "/image.jpg"));
-    sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = '', YEDEK_1 = '" + ws + "', YEDEK_2 = '" +
+    if (!backupPrefix.isEmpty())
+        sql(ws + "/DB_AYAR.GDB", "UPDATE T_AYAR SET YEDEK_OPSIYON = '', YEDEK_1 = '" + ws + "', YEDEK_2 = '" +
                                  backupPrefix + "', YEDEK_SAYAC = 1", true);
 }
 
@@ -84,6 +86,24 @@ private slots:
         QTest::newRow("SIGHUP") << int(SIGHUP) << false;
         QTest::newRow("SIGTERM over an open window") << int(SIGTERM) << true;
     }
+    void endAskedOnTheLoginWindow()
+    {
+        const QString ws = tmp.filePath("login");
+        layOut(ws, tmp.filePath("L"));
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter scope(p);
+        windowkit::CommandRegistry commands;
+        app::EndRequests ending;
+        int code = -1;
+        {
+            TL_AnaMenu main(ws, test::credentials(), commands);
+            when([] { return qobject_cast<TF_Giris*>(QApplication::activeModalWidget()) != nullptr; },
+                 [] { ::kill(::getpid(), SIGTERM); });
+            code = program::run(main, ending);
+        }
+        QCOMPARE(code, 0);
+    }
+
     void endAskedFromOutside()
     {
         QFETCH(int, signal);
@@ -144,7 +164,7 @@ private slots:
         QTemporaryDir here(QStringLiteral(SV_WORK_DIR "/ending-XXXXXX"));
         QVERIFY(here.isValid());
         const QString ws = here.path();
-        layOut(ws, ws + "/yedek");
+        layOut(ws, {});
         const QString program = ws + "/servinola";
         QVERIFY(::link(SV_PROGRAM, program.toLocal8Bit().constData()) == 0 || QFile::copy(SV_PROGRAM, program));
 
@@ -155,22 +175,25 @@ private slots:
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(program, {});
         QVERIFY(run.waitForStarted());
-        // attached: another process cannot open the settings file while it holds it
+        // attached: the program holds its settings file open (looked at from outside, so as not
+        // to stand in its way)
+        auto holds = [&](const QString& file) {
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(run.processId()));
+            for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+                if (fd.symLinkTarget() == file)
+                    return true;
+            return false;
+        };
         QElapsedTimer wait;
         wait.start();
-        bool held = false;
-        while (!held && wait.elapsed() < 20000 && run.state() == QProcess::Running) {
-            try {
-                sql(ws + "/DB_AYAR.GDB", "SELECT 1 FROM RDB$DATABASE");
-                QTest::qWait(100);
-            } catch (const fb::Error&) {
-                held = true;
-            }
-        }
-        QVERIFY2(held, qPrintable(QString::fromLocal8Bit(run.readAll())));
+        while (!holds(QFileInfo(ws + "/DB_AYAR.GDB").canonicalFilePath()) && wait.elapsed() < 20000 &&
+               run.state() == QProcess::Running)
+            QTest::qWait(100);
+        QVERIFY2(holds(QFileInfo(ws + "/DB_AYAR.GDB").canonicalFilePath()), qPrintable(QString::fromLocal8Bit(run.readAll())));
         QTest::qWait(300);
         ::kill(run.processId(), signal);
         QVERIFY2(run.waitForFinished(10000), "the program did not end within 10 s");
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(QString::fromLocal8Bit(run.readAll())));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT COUNT(*) FROM T_AYAR").toInt(), 1);  // left
