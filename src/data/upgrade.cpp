@@ -22,6 +22,9 @@ const std::vector<UpgradeStep>& upgradeSteps(DatabaseKind kind)
         {4, QStringLiteral("Satış değişikliklerinin anında bildirimi (SV_SATIS)"), QStringLiteral("upgrade/main-4.sql")},
         {5, QStringLiteral("Satırın hareket tarihi ve türü; belge tarihi satırlarına geçer; silinen kasa hareketleri dizini"),
          QStringLiteral("upgrade/main-5.sql")},
+        {6, QStringLiteral("Eski satırlar doldurulurken satır tetikleri durur"), QStringLiteral("upgrade/main-6.sql")},
+        {7, QStringLiteral("Eski satırlara hareket tarihi ve türü"), QStringLiteral("upgrade/main-7.sql")},
+        {8, QStringLiteral("Satır tetikleri yeniden çalışır"), QStringLiteral("upgrade/main-8.sql")},
     };
     static const std::vector<UpgradeStep> settings = {
         {2, QStringLiteral("Ayarlar her veritabanı kullanıcısına açık"), QStringLiteral("upgrade/settings-2.sql")},

@@ -471,6 +471,7 @@ private slots:
     {
         const QString db = recordedDatabase("resume.fdb");
         const int current = sv::data::currentVersion(DatabaseKind::Main);
+        const int recorded = sv::test::committed(db, "SELECT COUNT(*) FROM T_SURUM").toInt();
         bool failNext = true;
         std::vector<UpgradeStep> steps = sv::data::upgradeSteps(DatabaseKind::Main);
         steps.push_back({current + 1, "yeni tablo", {}, [](Transaction& tr) { tr.execute("CREATE TABLE T_YENI (X INTEGER)"); }});
@@ -496,7 +497,7 @@ private slots:
         QCOMPARE(r.applied.size(), 1);
         QCOMPARE(versionOf(db).version, current + 2);
         QVERIFY(sv::test::committed(db, "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_YENI'").isValid());
-        QCOMPARE(sv::test::committed(db, "SELECT COUNT(*) FROM T_SURUM").toInt(), 3);
+        QCOMPARE(sv::test::committed(db, "SELECT COUNT(*) FROM T_SURUM").toInt(), recorded + 2);  // each step once
     }
 
     // Data standing in the way of a new key are named, and nothing is dropped to make room.

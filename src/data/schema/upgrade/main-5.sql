@@ -1,8 +1,7 @@
 /* Main database, version 5: a line gets its time of movement and its kind when stored
    without them (a document line its document's date and kind, a check line its check's kind),
    and follows a changed document date; deleted cash movements indexed by deletion time.
-   Lines stored before this version are given what the rule gives new ones: a document line
-   its document's date, a check line its check's opening time, and each its kind. */
+   (Steps 6 to 8 give the lines stored before what the rule gives new ones.) */
 
 CREATE INDEX IX_KASA_HAREKET_S_TARIH ON T_KASA_HAREKET (S_TARIH);
 
@@ -71,14 +70,3 @@ BEGIN
     NEW.HABERLESME_ID = MOD(NEW.HABERLESME_ID, 2147483646) + 1;
 END^
 SET TERM ; ^
-
-UPDATE T_STOK_HAREKET H
-   SET TARIH = COALESCE(H.TARIH,
-                        (SELECT F.TARIH FROM T_FATURA F WHERE F.FATURA_ID = H.FATURA_ID),
-                        (SELECT A.TARIH FROM T_ADISYON A WHERE A.ADISYON_ID = H.ADISYON_ID)),
-       TURU_ID = COALESCE(H.TURU_ID,
-                          CASE WHEN H.FATURA_ID IS NOT NULL
-                               THEN (SELECT F.TURU_ID FROM T_FATURA F WHERE F.FATURA_ID = H.FATURA_ID)
-                               WHEN H.ADISYON_ID IS NOT NULL
-                               THEN (SELECT A.TURU_ID FROM T_ADISYON A WHERE A.ADISYON_ID = H.ADISYON_ID) END)
- WHERE H.TARIH IS NULL OR H.TURU_ID IS NULL;
