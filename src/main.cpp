@@ -1,5 +1,6 @@
-// servinola: the point-of-sale program. It runs from the folder that holds its workspace
-// (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
+// servinola: the point-of-sale program. It runs on a workspace (database.txt, DB_AYAR.GDB,
+// servinola.conf, image.jpg, rapor/, ini/): --workspace DIR, SERVINOLA_WORKSPACE, the program's
+// own folder when it holds one, else the user's data folder (app::findWorkspace).
 #include "app/ending.h"
 #include "app/session.h"
 #include "app/u_L_AnaMenu.h"
@@ -7,6 +8,7 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <iostream>
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
         std::cerr << "servinola: " << e.what() << "\n";
         return 3;
     }
+    sv::app::setProgramFolder(sv::app::findWorkspace(
+        QApplication::arguments(), qEnvironmentVariable("SERVINOLA_WORKSPACE"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/servinola")));
     const QString folder = sv::app::programFolder();
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
     sv::app::EndRequests ending;  // SIGTERM, SIGINT, SIGHUP end the program as closing it does

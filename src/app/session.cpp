@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -26,6 +27,23 @@ QString programFolder()
 void setProgramFolder(const QString& folder)
 {
     folderOverride() = folder;
+}
+
+QString findWorkspace(const QStringList& arguments, const QString& environmentValue, const QString& executableFolder,
+                      const QString& userDataFolder)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--workspace") && i + 1 < arguments.size())
+            return QDir(arguments[i + 1]).absolutePath();
+        if (arguments[i].startsWith(QLatin1String("--workspace=")))
+            return QDir(arguments[i].mid(12)).absolutePath();
+    }
+    if (!environmentValue.isEmpty())
+        return QDir(environmentValue).absolutePath();
+    const QDir exe(executableFolder);
+    if (exe.exists(QStringLiteral("database.txt")) || exe.exists(QStringLiteral("DB_AYAR.GDB")))
+        return exe.absolutePath();
+    return QDir(userDataFolder).absolutePath();
 }
 
 QStringList readDatabaseList(const QString& folder)

@@ -15,6 +15,12 @@ namespace sv::app {
 QString programFolder();
 void setProgramFolder(const QString& folder);
 
+// Where the workspace is, in this order: "--workspace DIR" (or "--workspace=DIR") among the
+// arguments; the SERVINOLA_WORKSPACE value; the executable's folder when it holds a workspace
+// (database.txt or DB_AYAR.GDB); otherwise the user's data folder.
+QString findWorkspace(const QStringList& arguments, const QString& environmentValue, const QString& executableFolder,
+                      const QString& userDataFolder);
+
 // The lines of database.txt, in file order, used verbatim (blank lines included).
 // Throws fb::Error when the file cannot be read.
 QStringList readDatabaseList(const QString& folder);

@@ -356,6 +356,34 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 
+    void workspaceIsFoundInItsOrder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<bool>("exeHoldsOne");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--workspace DIR") << QStringList{"servinola", "--workspace", "/w/a"} << "/w/env" << true << "/w/a";
+        QTest::newRow("--workspace=DIR") << QStringList{"servinola", "--workspace=/w/b"} << "" << true << "/w/b";
+        QTest::newRow("environment") << QStringList{"servinola"} << "/w/env" << true << "/w/env";
+        QTest::newRow("the program's folder") << QStringList{"servinola"} << "" << true << "<exe>";
+        QTest::newRow("the user's data folder") << QStringList{"servinola"} << "" << false << "/home/u/.local/share/servinola";
+    }
+    void workspaceIsFoundInItsOrder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
+        QFETCH(bool, exeHoldsOne);
+        QFETCH(QString, expected);
+        QTemporaryDir exe;
+        if (exeHoldsOne) {
+            QFile f(exe.filePath("database.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (expected == "<exe>")
+            expected = exe.path();
+        QCOMPARE(app::findWorkspace(arguments, environment, exe.path(), "/home/u/.local/share/servinola"), expected);
+    }
+
     // A database older than the program: the administrator is offered the upgrade with its backup;
     // anyone else is told the administrator must upgrade first, and nothing is written meanwhile.
     void olderDatabaseIsUpgradedByTheAdministratorOnly()

@@ -160,20 +160,17 @@ private slots:
     void programEndsOnSignals()
     {
         QFETCH(int, signal);
-        // the program's workspace is its own folder: it runs from a link to it there
-        QTemporaryDir here(QStringLiteral(SV_WORK_DIR "/ending-XXXXXX"));
+        QTemporaryDir here;
         QVERIFY(here.isValid());
         const QString ws = here.path();
         layOut(ws, {});
-        const QString program = ws + "/servinola";
-        QVERIFY(::link(SV_PROGRAM, program.toLocal8Bit().constData()) == 0 || QFile::copy(SV_PROGRAM, program));
 
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(program, {});
+        run.start(QStringLiteral(SV_PROGRAM), {"--workspace", ws});
         QVERIFY(run.waitForStarted());
         // attached: the program holds its settings file open (looked at from outside, so as not
         // to stand in its way)
