@@ -1,12 +1,14 @@
-// servinola: the point-of-sale program. It runs from the folder that holds its workspace
-// (database.txt, DB_AYAR.GDB, servinola.conf, image.jpg, rapor/, ini/).
+// servinola: the point-of-sale program. It runs on a workspace (database.txt, DB_AYAR.GDB,
+// servinola.conf, image.jpg, rapor/, ini/): --workspace DIR, SERVINOLA_WORKSPACE, the program's
+// own folder when it holds one, else the user's data folder (app::findWorkspace).
+#include "app/ending.h"
 #include "app/session.h"
 #include "app/u_L_AnaMenu.h"
 #include "platform/text/workstation.h"
 #include "program.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QStandardPaths>
 
 #include <iostream>
 
@@ -25,12 +27,15 @@ int main(int argc, char** argv)
         std::cerr << "servinola: " << e.what() << "\n";
         return 3;
     }
+    sv::app::setProgramFolder(sv::app::findWorkspace(
+        QApplication::arguments(), qEnvironmentVariable("SERVINOLA_WORKSPACE"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/servinola")));
     const QString folder = sv::app::programFolder();
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
+    sv::app::EndRequests ending;  // SIGTERM, SIGINT, SIGHUP end the program as closing it does
     TL_AnaMenu L_AnaMenu(folder, credentials, commands);
-    // the whole screen, also where no window manager maximises
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        L_AnaMenu.setGeometry(screen->availableGeometry());
-    L_AnaMenu.showMaximized();
-    return QApplication::exec();
+    sv::app::enableEndDeadline();
+    const int code = sv::program::run(L_AnaMenu, ending);
+    sv::app::postponeEnd(5);  // leaving the databases may not hold the end up
+    return code;
 }

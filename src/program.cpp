@@ -2,6 +2,7 @@
 
 #include "accounts/registration.h"
 #include "admin/registration.h"
+#include "app/ending.h"
 #include "app/registration.h"
 #include "app/u_L_AnaMenu.h"
 #include "reports/registration.h"
@@ -9,6 +10,10 @@
 #include "stock/registration.h"
 #include "tables/registration.h"
 #include "tables/u_L_Adisyon.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSessionManager>
 
 namespace sv::program {
 
@@ -24,6 +29,32 @@ void registerAllCommands(windowkit::CommandRegistry& commands)
     commands.checkOffered(windowkit::Surface::MainWindow, TL_AnaMenu::offeredCommands());
     commands.checkOffered(windowkit::Surface::Panel, TL_Adisyon::offeredCommands());
     commands.checkServices();
+}
+
+int run(TL_AnaMenu& mainWindow, app::EndRequests& ending)
+{
+    bool asked = false;
+    auto endNow = [&asked] {
+        if (asked)
+            return;
+        asked = true;
+        app::postponeEnd(5);
+        QCoreApplication::exit(0);  // every event loop returns, a modal window's too
+    };
+    const auto bySignal = QObject::connect(&ending, &app::EndRequests::requested, qApp, [endNow](int) { endNow(); });
+    const auto bySession = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                                            [endNow](QSessionManager&) { endNow(); }, Qt::DirectConnection);
+    // the whole screen, also where no window manager maximises
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
+    mainWindow.showMaximized();
+    const int code = QApplication::exec();
+    QObject::disconnect(bySignal);
+    QObject::disconnect(bySession);
+    if (!asked)
+        return code;
+    mainWindow.endRun(false);
+    return 0;
 }
 
 }  // namespace sv::program

@@ -4,10 +4,23 @@
 
 #include "windowkit/commands.h"
 
+class TL_AnaMenu;
+namespace sv::app {
+class EndRequests;
+}
+
 namespace sv::program {
 
 // Every subsystem's commands. Throws windowkit::WiringError for a name wired twice or wired to
 // a command neither window offers.
 void registerAllCommands(windowkit::CommandRegistry& commands);
+
+// Shows the main window and runs the program until it ends: when the main window is closed, or
+// when the end is asked from outside (`ending`'s signals, or the desktop session ending with
+// QGuiApplication::commitDataRequest). Then every open window's loop is left as if it were
+// closed, the main window's end runs as at a normal close (what the run holds committed, the
+// exit backup taken as the settings say) and the program returns 0; the databases are left when
+// the main window is destroyed.
+int run(TL_AnaMenu& mainWindow, app::EndRequests& ending);
 
 }  // namespace sv::program

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace sv::app {
 
@@ -26,6 +29,23 @@ void setProgramFolder(const QString& folder)
     folderOverride() = folder;
 }
 
+QString findWorkspace(const QStringList& arguments, const QString& environmentValue, const QString& executableFolder,
+                      const QString& userDataFolder)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--workspace") && i + 1 < arguments.size())
+            return QDir(arguments[i + 1]).absolutePath();
+        if (arguments[i].startsWith(QLatin1String("--workspace=")))
+            return QDir(arguments[i].mid(12)).absolutePath();
+    }
+    if (!environmentValue.isEmpty())
+        return QDir(environmentValue).absolutePath();
+    const QDir exe(executableFolder);
+    if (exe.exists(QStringLiteral("database.txt")) || exe.exists(QStringLiteral("DB_AYAR.GDB")))
+        return exe.absolutePath();
+    return QDir(userDataFolder).absolutePath();
+}
+
 QStringList readDatabaseList(const QString& folder)
 {
     QFile f(folder + QStringLiteral("/database.txt"));
@@ -38,6 +58,51 @@ QStringList readDatabaseList(const QString& folder)
         lines.removeLast();  // the break that ends the last line starts no new one
     return lines;
 }
+
+namespace {
+
+// Whether both databases are of the program's version; what to tell when not.
+std::optional<LoginResult> versionGate(const data::Tdm& dm, bool administrator)
+{
+    using Outcome = LoginResult::Outcome;
+    QStringList newer, older;
+    for (const auto& [v, name] : {std::pair{dm.mainSchema(), QStringLiteral("Veritabanı")},
+                                  std::pair{dm.settingsSchema(), QStringLiteral("Ayar veritabanı (DB_AYAR.GDB)")}}) {
+        const int program = data::currentVersion(v.kind);
+        if (data::isCurrent(v))
+            continue;
+        if (v.version == 0)
+            newer << QStringLiteral("%1 sürümü anlaşılamadı; bu program %2 sürümüyle çalışır.").arg(name).arg(program);
+        else if (v.version > program)
+            newer << QStringLiteral("%1 %2 sürümünde, bu programdan yeni; bu program %3 sürümüyle çalışır.")
+                         .arg(name, data::describeVersion(v))
+                         .arg(program);
+        else
+            older << QStringLiteral("%1 eski bir sürümde (%2); bu program %3 sürümüyle çalışır.")
+                         .arg(name, data::describeVersion(v))
+                         .arg(program);
+    }
+    if (!newer.isEmpty())
+        return LoginResult{Outcome::NewerDatabase,
+                           newer.join(QStringLiteral("\r")) +
+                               QStringLiteral("\rBu veritabanıyla çalışmak için programın yeni sürümünü kurunuz."),
+                           {}};
+    if (!older.isEmpty()) {
+        if (administrator)
+            return LoginResult{Outcome::OlderDatabase,
+                               older.join(QStringLiteral("\r")) +
+                                   QStringLiteral("\rÖnce yedeği alınıp veritabanı yükseltilsin mi?"),
+                               {},
+                               true};
+        return LoginResult{Outcome::OlderDatabase,
+                           older.join(QStringLiteral("\r")) +
+                               QStringLiteral("\rProgramı kullanabilmek için yönetici önce veritabanını yükseltmelidir."),
+                           {}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 LoginResult login(data::Tdm& dm, const QString& connectionString, const QString& user, const QString& password)
 {
@@ -59,12 +124,16 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
         return {Outcome::UnknownUser, QStringLiteral("Kullanıcı hatalı"), {}};
 
     const QString stored = users->field("SIFRE").asString();
-    if (data::isPasswordHash(stored)) {
-        if (!data::verifyPassword(password, stored))
-            return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
-    } else {
-        if (users->field("SIFRE").isNull() || !data::equalConstantTime(password, stored))
-            return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
+    const bool hashed = data::isPasswordHash(stored);
+    if (hashed ? !data::verifyPassword(password, stored)
+               : users->field("SIFRE").isNull() || !data::equalConstantTime(password, stored))
+        return {Outcome::WrongPassword, QStringLiteral("Şifre Hatalı"), {}};
+
+    // Nothing is written to a database of another version than the program's.
+    if (auto refused = versionGate(dm, users->field("KULLANICI_ID").asInteger() == 1))
+        return *refused;
+
+    if (!hashed) {
         // a password kept in the clear by an older installation: store its hash instead
         fb::Statement upgrade(dm.IBTransaction1, "UPDATE T_KULLANICI SET SIFRE = :SIFRE WHERE KULLANICI_ID = :ID");
         upgrade.setParameter("SIFRE", data::hashPassword(password));
@@ -90,6 +159,42 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
     dm.commitSettings();
     dm.flags.GirisDurum = 1;
     return {Outcome::LoggedIn, {}, {}};
+}
+
+UpgradeAtLogin upgradeForLogin(data::Tdm& dm, const QString& connectionString, const QString& settingsPath)
+{
+    const bool main = !data::isCurrent(dm.mainSchema());
+    const bool settings = !data::isCurrent(dm.settingsSchema());
+    UpgradeAtLogin result;
+    QStringList done;
+    // every connection of ours is closed: the upgrade needs the database to itself
+    dm.disconnectMain();
+    dm.closeSettings();
+    try {
+        if (main) {
+            data::UpgradeOptions o;
+            if (fb::isServerConnectionString(connectionString))
+                o.backupDir = dm.programFolder();
+            const auto r = data::upgradeDatabase(connectionString, dm.credentials(), o);
+            done << QStringLiteral("Veritabanı %1 sürümüne yükseltildi; yedeği: %2").arg(r.to).arg(r.backupFile);
+        }
+        if (settings) {
+            const auto r = data::upgradeDatabase(settingsPath, dm.credentials());
+            done << QStringLiteral("Ayar veritabanı %1 sürümüne yükseltildi; yedeği: %2").arg(r.to).arg(r.backupFile);
+        }
+        result.ok = true;
+    } catch (const fb::Error& e) {
+        done << QStringLiteral("Yükseltme yapılamadı: %1").arg(e.message());
+    }
+    result.message = done.join(QStringLiteral("\r"));
+    try {
+        dm.openSettings(settingsPath);
+        dm.connectMain(connectionString);
+    } catch (const fb::Error& e) {
+        result.ok = false;
+        result.message += QStringLiteral("\rVeritabanına yeniden bağlanılamadı: %1").arg(e.message());
+    }
+    return result;
 }
 
 void newStockDocument(data::Tdm& dm, StockDocument kind)

@@ -6,6 +6,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -165,9 +166,29 @@ void TF_Giris::btn_GirisClick()
         prompter().message(r.message);
         prompter().error(r.detail);
         return;
+    case Outcome::OlderDatabase:
+        if (r.canUpgrade && prompter().question(r.message))
+            upgradeAndLogin();
+        else if (!r.canUpgrade)
+            prompter().message(r.message);
+        return;
     default:
         prompter().message(r.message);
     }
+}
+
+void TF_Giris::upgradeAndLogin()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto u = sv::app::upgradeForLogin(*dm_, c_DB->currentText(), folder_ + QStringLiteral("/DB_AYAR.GDB"));
+    QApplication::restoreOverrideCursor();
+    prompter().message(u.message);
+    if (!u.ok)
+        return;
+    // the reopened settings row takes the remembered-login box as it stands
+    dm_->T_Ayar->edit();
+    dm_->T_Ayar->field("BENI_HATIRLA").setValue(ch_BeniHatirla->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    btn_GirisClick();
 }
 
 void TF_Giris::closeEvent(QCloseEvent* event)

@@ -33,6 +33,7 @@ public:
 
 public slots:
     void btn_GirisClick();
+    void upgradeAndLogin();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "u_F_Giris.h"
 
 #include "windowkit/backuprun.h"
+#include "ending.h"
 
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -275,6 +276,8 @@ bool TL_AnaMenu::FormShow()
             return false;
         dm_ = login.takeDataModule();
     }
+    // the database engine is loaded by now: the end signals are ours
+    sv::app::EndRequests::install();
     F_Wait->showNow(QStringLiteral("Servinola yükleniyor...Lütfen Bekleyiniz"));
     // 2. the background picture: a missing one is reported, the rest goes on
     showBackground();
@@ -348,11 +351,30 @@ void TL_AnaMenu::open(const QString& window)
 
 void TL_AnaMenu::closeEvent(QCloseEvent* event)
 {
+    endRun(true);
+    event->accept();
+}
+
+void TL_AnaMenu::endRun(bool showProgress)
+{
+    if (ended_)
+        return;
+    ended_ = true;
     if (dm_ && sv::data::exitBackupWanted(*dm_)) {
         // what the end of the run commits anyway goes into the backup too
         sv::ui::runGuarded([this] { dm_->commitMain(); });
-        sv::ui::runGuarded([this] { sv::windowkit::runBackup(*dm_, this); });
+        if (showProgress) {
+            sv::ui::runGuarded([this] { sv::windowkit::runBackup(*dm_, this); });
+        } else {
+            // a backup that goes on keeps the end's deadline away
+            const auto r = sv::data::takeBackup(*dm_, [](const sv::data::BackupStep&) {
+                sv::app::postponeEnd(30);
+                return true;
+            });
+            if (!r.ok)
+                qWarning("%s %s", qPrintable(sv::data::kBackupFailed), qPrintable(r.error));
+        }
     }
     F_Wait->hide();
-    event->accept();
+    sv::app::postponeEnd(5);  // what is left is leaving the databases
 }

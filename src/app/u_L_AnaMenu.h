@@ -31,6 +31,11 @@ public:
 
     // The start-up sequence; false when the program is to end (no login).
     bool FormShow();
+    // What the end of the run does, once: after a successful login what the run holds is
+    // committed and the exit backup taken as the settings say (with its progress window, or
+    // without any window when the end was asked from outside); the databases are left when the
+    // window is destroyed. Closing the window runs it.
+    void endRun(bool showProgress);
 
     sv::data::Tdm* dm() const { return dm_.get(); }
     sv::data::WorkQueries* work() const { return work_.get(); }
@@ -60,6 +65,7 @@ private:
     std::map<QString, QAction*> menuItems_;  // window name -> item
     QPixmap background_;
     bool started_ = false;
+    bool ended_ = false;
 
     void buildWindow();
     QToolButton* addButton(const QString& name, const QString& caption, const QString& glyph, const QColor& colour);

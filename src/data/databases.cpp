@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "passwords.h"
+#include "upgrade.h"
 
 #include <QFile>
 
@@ -10,16 +11,20 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace sv::data {
 
-QString schemaScript(Script which)
+QString schemaResource(const QString& name)
 {
     initSchemaResources();
-    const char* name = which == Script::Main ? ":/schema/main.sql"
-                       : which == Script::Settings ? ":/schema/settings.sql"
-                                                   : ":/schema/demo.sql";
-    QFile f(QString::fromLatin1(name));
+    QFile f(QStringLiteral(":/schema/") + name);
     if (!f.open(QIODevice::ReadOnly))
-        throw fb::Error(QStringLiteral("built-in schema %1 is missing").arg(QLatin1String(name)));
+        throw fb::Error(QStringLiteral("built-in schema %1 is missing").arg(name));
     return QString::fromUtf8(f.readAll());
+}
+
+QString schemaScript(Script which)
+{
+    return schemaResource(which == Script::Main       ? QStringLiteral("main.sql")
+                          : which == Script::Settings ? QStringLiteral("settings.sql")
+                                                      : QStringLiteral("demo.sql"));
 }
 
 const QStringList& rightColumns()
@@ -69,6 +74,7 @@ void createMainDatabase(const QString& connectionString, const fb::Credentials& 
             db.executeScript(schemaScript(Script::Demo));
         fb::Transaction tr(db);
         tr.start();
+        recordCreatedVersion(tr, DatabaseKind::Main);
         addAdministrator(tr, options.adminPassword);
         tr.commit();
         db.close();
@@ -85,6 +91,10 @@ void createSettingsDatabase(const QString& connectionString, const fb::Credentia
         fb::Connection db;
         db.open(connectionString, credentials);
         db.executeScript(schemaScript(Script::Settings));
+        fb::Transaction tr(db);
+        tr.start();
+        recordCreatedVersion(tr, DatabaseKind::Settings);
+        tr.commit();
         db.close();
     } catch (...) {
         discardLocal(connectionString);

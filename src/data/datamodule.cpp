@@ -470,15 +470,34 @@ QString Tdm::dokunmatik(const char* column) const
     return T_Dokunmatik->isActive() ? T_Dokunmatik->field(QLatin1String(column)).asString() : QString();
 }
 
+namespace {
+SchemaVersion readVersion(fb::Transaction& tr, DatabaseKind expected)
+{
+    try {
+        SchemaVersion v = readSchemaVersion(tr);
+        if (v.kind == expected)
+            return v;
+    } catch (const UnknownDatabase&) {
+    }
+    return {expected, 0, false};
+}
+}  // namespace
+
 void Tdm::openSettings(const QString& path)
+{
+    closeSettings();
+    IBDatabase2.open(path, credentials_);
+    IBTransaction2.start();
+    settingsSchema_ = readVersion(IBTransaction2, DatabaseKind::Settings);
+    T_Ayar->open();
+}
+
+void Tdm::closeSettings()
 {
     T_Ayar->unprepare();
     T_Dokunmatik->unprepare();
     if (IBDatabase2.isOpen())
         IBDatabase2.close();
-    IBDatabase2.open(path, credentials_);
-    IBTransaction2.start();
-    T_Ayar->open();
 }
 
 void Tdm::listenForSalesChanges(bool on)
@@ -521,6 +540,9 @@ void Tdm::connectMain(const QString& connectionString)
     IBDatabase1.open(connectionString, credentials_);
     IBDatabase3.open(connectionString, credentials_);
     IBTransaction1.start();
+    mainSchema_ = readVersion(IBTransaction1, DatabaseKind::Main);
+    if (!isCurrent(mainSchema_))
+        return;  // nothing is written before the database is upgraded
     // Fold the partial sums of finished connections. It never waits: rows another workstation
     // holds are left for a later fold, and a failure is housekeeping lost, not a login refused.
     try {

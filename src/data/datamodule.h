@@ -7,6 +7,7 @@
 #include "platform/fb/fb.h"
 #include "reportframe.h"
 #include "unitofwork.h"
+#include "upgrade.h"
 #include "u_Degiskenler.h"
 
 #include <QObject>
@@ -57,12 +58,20 @@ public:
     fb::Transaction IBTransaction3{IBDatabase3};
     const fb::Credentials& credentials() const { return credentials_; }
 
-    // Opens the settings database and its settings row (T_Ayar).
+    // Opens the settings database and its settings row (T_Ayar), and reads its schema version.
     void openSettings(const QString& path);
+    void closeSettings();
     // (Re)connects the main database (the sales connection and the documents' one). Disconnecting
-    // commits the sales work and undoes a document not saved; datasets are closed first.
+    // commits the sales work and undoes a document not saved; datasets are closed first. Reads the
+    // schema version; the connect-time housekeeping (folding the partial sums) writes only to a
+    // database of the program's own version.
     void connectMain(const QString& connectionString);
     void disconnectMain();
+    // The schema versions of the connected databases, as read when they were connected (a
+    // database whose version cannot be told reads as version 0, not recorded). The program
+    // writes only to databases whose version is current (data::isCurrent).
+    const SchemaVersion& mainSchema() const { return mainSchema_; }
+    const SchemaVersion& settingsSchema() const { return settingsSchema_; }
 
     // Commit keeping the context: durable and visible to other workstations. Inside an open
     // UnitOfWork this joins the unit, which commits at its end.
@@ -132,6 +141,8 @@ signals:
 
 private:
     fb::Credentials credentials_;
+    SchemaVersion mainSchema_{DatabaseKind::Main, 0, false};
+    SchemaVersion settingsSchema_{DatabaseKind::Settings, 0, false};
     std::unique_ptr<fb::EventListener> salesEvents_;
     QTimer salesBurst_;  // gathers a burst of deliveries into one salesChanged()
     QString programFolder_;

@@ -4,6 +4,7 @@
 #include "app/u_L_AnaMenu.h"
 #include "windowkit/commands.h"
 #include "data/passwords.h"
+#include "data/upgrade.h"
 #include "platform/ui/scriptedprompter.h"
 #include "testdb.h"
 
@@ -352,6 +353,118 @@ private slots:
             main.close();
         }
         QVERIFY(!QFileInfo::exists(tmp.path() + "/B5"));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    void workspaceIsFoundInItsOrder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<bool>("exeHoldsOne");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--workspace DIR") << QStringList{"servinola", "--workspace", "/w/a"} << "/w/env" << true << "/w/a";
+        QTest::newRow("--workspace=DIR") << QStringList{"servinola", "--workspace=/w/b"} << "" << true << "/w/b";
+        QTest::newRow("environment") << QStringList{"servinola"} << "/w/env" << true << "/w/env";
+        QTest::newRow("the program's folder") << QStringList{"servinola"} << "" << true << "<exe>";
+        QTest::newRow("the user's data folder") << QStringList{"servinola"} << "" << false << "/home/u/.local/share/servinola";
+    }
+    void workspaceIsFoundInItsOrder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environment);
+        QFETCH(bool, exeHoldsOne);
+        QFETCH(QString, expected);
+        QTemporaryDir exe;
+        if (exeHoldsOne) {
+            QFile f(exe.filePath("database.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (expected == "<exe>")
+            expected = exe.path();
+        QCOMPARE(app::findWorkspace(arguments, environment, exe.path(), "/home/u/.local/share/servinola"), expected);
+    }
+
+    // A database older than the program: the administrator is offered the upgrade with its backup;
+    // anyone else is told the administrator must upgrade first, and nothing is written meanwhile.
+    void olderDatabaseIsUpgradedByTheAdministratorOnly()
+    {
+        QVERIFY(QFile::remove(db1));
+        QVERIFY(QFile::remove(ws + "/DB_AYAR.GDB"));
+        test::createOldMainDatabase(test::SchemaOrigin::FirstRelease, db1, true);
+        test::createOldSettingsDatabase(test::SchemaOrigin::FirstRelease, ws + "/DB_AYAR.GDB");
+        sql(db1, "INSERT INTO T_KULLANICI (KULLANICI_ADI, SIFRE) VALUES ('kasiyer', 'k1')", true);  // a legacy clear password
+        const QString ayarBefore = sql(ws + "/DB_AYAR.GDB", "SELECT KULLANICI_ADI FROM T_AYAR").toString();
+        auto version = [](const QString& db) {
+            fb::Connection c;
+            c.open(db, test::credentials());
+            fb::Transaction t(c);
+            return data::readSchemaVersion(t);
+        };
+        const int program = data::currentVersion(data::DatabaseKind::Main);
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter scope(p);
+
+        p.expectMessage();
+        {
+            TL_AnaMenu main(ws, test::credentials(), commands);
+            answerLogin("kasiyer", "k1");
+            QVERIFY(!main.FormShow());
+        }
+        const QString told = p.shown().last().text;
+        QVERIFY2(told.contains("eski bir sürümde (1, sürüm kaydı yok)") && told.contains(QString::number(program)) &&
+                     told.contains("yönetici önce veritabanını yükseltmelidir"),
+                 qPrintable(told));
+        QCOMPARE(sql(db1, "SELECT SIFRE FROM T_KULLANICI WHERE KULLANICI_ADI = 'kasiyer'").toString(), QString("k1"));
+        QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT KULLANICI_ADI FROM T_AYAR").toString(), ayarBefore);
+        QVERIFY(!version(db1).recorded);
+
+        // the administrator says no: nothing changes, no login
+        p.answerQuestion(false);
+        {
+            TL_AnaMenu main(ws, test::credentials(), commands);
+            answerLogin("admin", test::adminPassword());
+            QVERIFY(!main.FormShow());
+        }
+        QVERIFY(!version(db1).recorded);
+        QVERIFY(!QFile::exists(ws + "/bir-before-upgrade.fbk"));
+
+        // yes: both databases backed up and upgraded, and the login goes on
+        p.answerQuestion(true).expectMessage();
+        {
+            TL_AnaMenu main(ws, test::credentials(), commands);
+            answerLogin("admin", test::adminPassword());
+            QVERIFY2(main.FormShow(), qPrintable(p.report()));
+            QCOMPARE(main.dm()->mainSchema().version, program);
+            QVERIFY(data::isCurrent(main.dm()->settingsSchema()));
+            main.close();
+        }
+        QVERIFY2(p.shown().last().text.contains(ws + "/bir-before-upgrade.fbk"), qPrintable(p.shown().last().text));
+        QVERIFY(QFile::exists(ws + "/bir-before-upgrade.fbk"));
+        QVERIFY(QFile::exists(ws + "/DB_AYAR-before-upgrade.fbk"));
+        QVERIFY(data::isCurrent(version(db1)));
+        QVERIFY(data::isCurrent(version(ws + "/DB_AYAR.GDB")));
+        QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT KULLANICI_ADI FROM T_AYAR").toString(), QString("admin"));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // A database newer than the program is refused, naming both versions, for everyone.
+    void newerDatabaseIsRefused()
+    {
+        sql(db1, "INSERT INTO T_SURUM (SURUM, ACIKLAMA) VALUES (99, 'gelecek')", true);
+        const QString ayarBefore = sql(ws + "/DB_AYAR.GDB", "SELECT KULLANICI_ADI FROM T_AYAR").toString();
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter scope(p);
+        p.expectMessage();
+        {
+            TL_AnaMenu main(ws, test::credentials(), commands);
+            answerLogin("admin", test::adminPassword());
+            QVERIFY(!main.FormShow());
+        }
+        const QString told = p.shown().last().text;
+        QVERIFY2(told.contains("99") && told.contains(QString::number(data::currentVersion(data::DatabaseKind::Main))) &&
+                     told.contains("yeni sürümünü kurunuz"),
+                 qPrintable(told));
+        QCOMPARE(sql(ws + "/DB_AYAR.GDB", "SELECT KULLANICI_ADI FROM T_AYAR").toString(), ayarBefore);
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 };

@@ -1,6 +1,8 @@
 #include "testdb.h"
 
 #include "data/databases.h"
+#include "data/passwords.h"
+#include "data/upgrade.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,6 +12,9 @@
 
 #include <functional>
 
+#ifndef SV_OLD_SCHEMAS
+#error "SV_OLD_SCHEMAS must name the folder of the old releases' schemas"
+#endif
 #ifndef SV_TEST_CACHE_DIR
 #error "SV_TEST_CACHE_DIR must name a folder for template databases"
 #endif
@@ -18,12 +23,33 @@ namespace sv::test {
 
 namespace {
 
+QString oldScript(SchemaOrigin origin, const char* file)
+{
+    QFile f(QStringLiteral(SV_OLD_SCHEMAS) + '/' + originName(origin) + '/' + QLatin1String(file));
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Error("cannot read " + f.fileName());
+    return QString::fromUtf8(f.readAll());
+}
+
 QString schemaHash()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (auto s : {data::Script::Main, data::Script::Settings, data::Script::Demo})
         h.addData(data::schemaScript(s).toUtf8());
+    for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Settings})
+        for (const data::UpgradeStep& step : data::upgradeSteps(kind))
+            h.addData((QString::number(step.version) + step.script + data::schemaResource(step.script)).toUtf8());
+    const SchemaOrigin origin = schemaOrigin();
+    if (origin != SchemaOrigin::Current)
+        h.addData((oldScript(origin, "main.sql") + oldScript(origin, "settings.sql")).toUtf8());
     return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+void upgradeQuietly(const QString& path)
+{
+    data::UpgradeOptions o;
+    o.backup = false;
+    data::upgradeDatabase(path, credentials(), o);
 }
 
 // Builds the template once; the lock keeps parallel test processes from building it twice.
@@ -31,7 +57,7 @@ QString templatePath(const QString& kind, const std::function<void(const QString
 {
     const QString dir = QStringLiteral(SV_TEST_CACHE_DIR);
     QDir().mkpath(dir);
-    const QString path = dir + '/' + kind + '-' + schemaHash() + ".fdb";
+    const QString path = dir + '/' + kind + '-' + originName(schemaOrigin()) + '-' + schemaHash() + ".fdb";
     QLockFile lock(path + ".lock");
     lock.setStaleLockTime(0);
     lock.lock();
@@ -59,6 +85,63 @@ QString copyTo(const QString& from, const QString& dir, const QString& name)
 
 QString adminPassword() { return QStringLiteral("test-admin-pw"); }
 
+SchemaOrigin schemaOrigin()
+{
+    const QByteArray v = qgetenv("SV_TEST_SCHEMA_ORIGIN");
+    if (v == "first-release")
+        return SchemaOrigin::FirstRelease;
+    if (v == "before-versions")
+        return SchemaOrigin::BeforeVersions;
+    if (!v.isEmpty() && v != "current")
+        qFatal("SV_TEST_SCHEMA_ORIGIN: unknown origin %s", v.constData());
+    return SchemaOrigin::Current;
+}
+
+QString originName(SchemaOrigin origin)
+{
+    switch (origin) {
+    case SchemaOrigin::FirstRelease:
+        return QStringLiteral("first-release");
+    case SchemaOrigin::BeforeVersions:
+        return QStringLiteral("before-versions");
+    case SchemaOrigin::Current:
+        break;
+    }
+    return QStringLiteral("current");
+}
+
+void createOldMainDatabase(SchemaOrigin origin, const QString& connectionString, bool demo,
+                           const fb::Credentials& credentials)
+{
+    fb::Connection::createDatabase(connectionString, credentials);
+    fb::Connection db;
+    db.open(connectionString, credentials);
+    db.executeScript(oldScript(origin, "main.sql"));
+    if (demo)
+        db.executeScript(data::schemaScript(data::Script::Demo));
+    // the administrator as those releases made it
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement user(tr, "INSERT INTO T_KULLANICI (KULLANICI_ID, KULLANICI_ADI, SIFRE) VALUES (1, 'admin', :SIFRE)");
+    user.setParameter("SIFRE", data::hashPassword(adminPassword()));
+    user.execute();
+    const QStringList params(data::rightColumns().size(), QStringLiteral("'True'"));
+    tr.execute(QStringLiteral("INSERT INTO T_KULLANICI_HAREKET (KULLANICI_ID, %1) VALUES (1, %2)")
+                   .arg(data::rightColumns().join(", "), params.join(", ")));
+    tr.execute("ALTER SEQUENCE T_KULLANICI_KULLANICI_ID_GEN RESTART WITH 1");
+    tr.commit();
+    db.close();
+}
+
+void createOldSettingsDatabase(SchemaOrigin origin, const QString& connectionString)
+{
+    fb::Connection::createDatabase(connectionString, credentials());
+    fb::Connection db;
+    db.open(connectionString, credentials());
+    db.executeScript(oldScript(origin, "settings.sql"));
+    db.close();
+}
+
 fb::Credentials credentials() { return fb::Credentials::defaults(); }
 
 QVariant committed(const QString& db, const QString& sql)
@@ -83,16 +166,28 @@ void execCommitted(const QString& db, const QString& sql)
 QString freshMainDatabase(const QString& dir, Fixture fixture, const QString& name)
 {
     const bool demo = fixture == Fixture::Demo;
+    const SchemaOrigin origin = schemaOrigin();
     const QString tpl = templatePath(QLatin1String(demo ? "main-demo" : "main"), [&](const QString& path) {
-        data::createMainDatabase(path, credentials(), {demo, adminPassword()});
+        if (origin == SchemaOrigin::Current) {
+            data::createMainDatabase(path, credentials(), {demo, adminPassword()});
+        } else {
+            createOldMainDatabase(origin, path, demo);
+            upgradeQuietly(path);
+        }
     });
     return copyTo(tpl, dir, name);
 }
 
 QString freshSettingsDatabase(const QString& dir, const QString& name)
 {
-    const QString tpl = templatePath("settings", [](const QString& path) {
-        data::createSettingsDatabase(path, credentials());
+    const SchemaOrigin origin = schemaOrigin();
+    const QString tpl = templatePath("settings", [&](const QString& path) {
+        if (origin == SchemaOrigin::Current) {
+            data::createSettingsDatabase(path, credentials());
+        } else {
+            createOldSettingsDatabase(origin, path);
+            upgradeQuietly(path);
+        }
     });
     return copyTo(tpl, dir, name);
 }

@@ -10,6 +10,22 @@ namespace sv::test {
 
 enum class Fixture { Empty, Demo };
 
+// The embedded engine's database user.
+fb::Credentials credentials();
+
+// Where the fresh databases below come from: the current schema, or an old one upgraded to it.
+// SV_TEST_SCHEMA_ORIGIN chooses for a whole test run ("first-release", "before-versions"), so
+// the same tests check the rules on upgraded databases.
+enum class SchemaOrigin { Current, FirstRelease, BeforeVersions };
+SchemaOrigin schemaOrigin();
+QString originName(SchemaOrigin origin);
+
+// A database as an old release created it (main with the administrator, and the demo
+// restaurant on request; settings with their rows), not upgraded.
+void createOldMainDatabase(SchemaOrigin origin, const QString& connectionString, bool demo,
+                           const fb::Credentials& credentials = test::credentials());
+void createOldSettingsDatabase(SchemaOrigin origin, const QString& connectionString);
+
 // Copies the template of the given kind to dir/name and returns the path.
 QString freshMainDatabase(const QString& dir, Fixture fixture = Fixture::Empty,
                           const QString& name = QStringLiteral("main.fdb"));
@@ -17,8 +33,6 @@ QString freshSettingsDatabase(const QString& dir, const QString& name = QStringL
 
 // The administrator's password in every template.
 QString adminPassword();
-
-fb::Credentials credentials();
 
 // What another workstation sees: a value read, or a statement run and committed, on a
 // connection of its own.

@@ -1,5 +1,6 @@
 // servinola-admin: create the databases and workspaces Servinola runs on.
 #include "data/databases.h"
+#include "data/upgrade.h"
 #include "workspace.h"
 
 #include <QFileInfo>
@@ -21,12 +22,15 @@ const char* usage =
     "  servinola-admin create-settings PATH\n"
     "  servinola-admin init-workspace DIR [--demo] [--admin-password PW]\n"
     "  servinola-admin grant-role PATH USER   (USER may then work on the main database)\n"
+    "  servinola-admin upgrade PATH [--backup-dir DIR]\n"
+    "      brings a main or settings database to this program's version, after an online backup\n"
+    "      <name>-before-upgrade.fbk (beside a local file, else in DIR or the current folder)\n"
     "PATH may be a local file or host:path on a Firebird server. The database user and\n"
     "password come from ISC_USER / ISC_PASSWORD, else the built-in defaults of the setting.\n"
     "Without --admin-password, init-workspace asks for the administrator's password.\n";
 
 struct Args {
-    QString command, target, adminPassword, user;
+    QString command, target, adminPassword, user, backupDir;
     bool demo = false, hasPassword = false;
 };
 
@@ -44,6 +48,17 @@ bool parse(const QStringList& argv, Args& a, QString& error)
             return false;
         }
         a.user = argv[3];
+        return true;
+    }
+    if (a.command == "upgrade") {
+        for (int i = 3; i < argv.size(); ++i) {
+            if (argv[i] == "--backup-dir" && i + 1 < argv.size()) {
+                a.backupDir = argv[++i];
+            } else {
+                error = "unknown option " + argv[i];
+                return false;
+            }
+        }
         return true;
     }
     for (int i = 3; i < argv.size(); ++i) {
@@ -116,6 +131,14 @@ int main(int argc, char** argv)
     try {
         if (a.command == "grant-role") {
             sv::data::grantProgramRole(a.target, credentials, a.user);
+        } else if (a.command == "upgrade") {
+            sv::data::UpgradeOptions options;
+            options.backupDir = a.backupDir;
+            options.progress = [](const QString& line) { std::cout << qPrintable(line) << std::endl; };
+            const auto r = sv::data::upgradeDatabase(a.target, credentials, options);
+            std::cout << qPrintable(a.target) << ": " << r.to << " sürümünde"
+                      << (r.backupFile.isEmpty() ? "" : ", yedek: ") << qPrintable(r.backupFile) << "\n";
+            return 0;
         } else if (a.command == "create-settings") {
             if (refuseExisting(a.target))
                 return 1;

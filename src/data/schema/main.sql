@@ -997,6 +997,17 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* ---------------------------------------------------------------- schema version */
+/* The schema version this database has reached, one row per version: written when the
+   database is created and by each step of "servinola-admin upgrade". The program works only
+   on a database of its own version. */
+CREATE TABLE T_SURUM (
+  SURUM    INTEGER NOT NULL,
+  TARIH    TIMESTAMP,
+  ACIKLAMA VARCHAR(200),
+  CONSTRAINT PK_T_SURUM PRIMARY KEY (SURUM)
+);
+
 /* ---------------------------------------------------------------- rights */
 /* Workstations may log in to the server as users other than the database's owner: what the
    program needs is granted to one role, and servinola-admin makes a user a member of it. The

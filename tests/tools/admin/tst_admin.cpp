@@ -1,6 +1,7 @@
 // servinola-admin as a user runs it: what it makes, and what it refuses.
 #include "data/passwords.h"
 #include "platform/fb/fb.h"
+#include "testdb.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,7 +19,8 @@ Run admin(const QStringList& args)
     QProcess p;
     p.start(QStringLiteral(ADMIN_TOOL), args);
     p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput())};
 }
 
 QVariant scalar(const QString& db, const QString& sql)
@@ -92,6 +94,34 @@ private slots:
         QCOMPARE(f.readAll(), before);
         QVERIFY(!QFileInfo::exists(tmp.path() + "/w2"));
         QVERIFY(!QFileInfo::exists(tmp.path() + "/missing"));
+    }
+
+    // The first release's databases brought to this version, a backup beside each; a second
+    // run has nothing to do; what is not a database of ours is refused.
+    void upgradeBringsOldDatabasesToThisVersion()
+    {
+        QTemporaryDir tmp;
+        const QString main = tmp.path() + "/restoran.fdb", settings = tmp.path() + "/DB_AYAR.GDB";
+        sv::test::createOldMainDatabase(sv::test::SchemaOrigin::FirstRelease, main, true);
+        sv::test::createOldSettingsDatabase(sv::test::SchemaOrigin::FirstRelease, settings);
+        for (const QString& db : {main, settings}) {
+            const Run r = admin({"upgrade", db});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY2(r.err.contains("sürümünde, yedek: " + QFileInfo(db).absolutePath() + "/" +
+                                    QFileInfo(db).completeBaseName() + "-before-upgrade.fbk"),
+                     qPrintable(r.err));
+            QVERIFY(scalar(db, "SELECT MAX(SURUM) FROM T_SURUM").toInt() > 1);
+            const Run again = admin({"upgrade", db});
+            QVERIFY2(again.code == 0 && again.err.contains("zaten"), qPrintable(again.err));
+        }
+        QCOMPARE(scalar(settings, "SELECT GARSON_RAPOR_OP FROM T_AYAR").toString(), QString("Tarih"));
+
+        const QString plain = tmp.path() + "/bos.fdb";
+        sv::fb::Connection::createDatabase(plain, sv::fb::Credentials::defaults());
+        const Run r = admin({"upgrade", plain});
+        QVERIFY2(r.code == 1 && r.err.contains("Servinola veritabanı değil"), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/bos-before-upgrade.fbk"));
+        QCOMPARE(admin({"upgrade", main, "--keep"}).code, 2);
     }
 };
 
