@@ -39,6 +39,7 @@ const std::vector<UpgradeStep>& upgradeSteps(DatabaseKind kind)
                                    QStringLiteral("CARI_ID"));
              requireUnique(tr, QStringLiteral("T_KULLANICI"), {QStringLiteral("KULLANICI_ADI")});
          }},
+        {10, QStringLiteral("Mutfak istasyonu; yeni nesnelerin rol yetkileri"), QStringLiteral("upgrade/main-10.sql")},
     };
     static const std::vector<UpgradeStep> settings = {
         {2, QStringLiteral("Ayarlar her veritabanı kullanıcısına açık"), QStringLiteral("upgrade/settings-2.sql")},

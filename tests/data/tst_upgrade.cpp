@@ -501,35 +501,35 @@ private slots:
     }
 
     // Data standing in the way of a new key are named, and nothing is dropped to make room.
+    // A duplicate user name or a movement on a register that is gone blocks the step that adds
+    // the unique name and the movements' foreign keys: named, nothing changed, the version kept.
     void rowsBlockingANewKeyAreNamed()
     {
-        const QString db = recordedDatabase("unique.fdb");
+        const QString db = oldDatabase(SchemaOrigin::BeforeVersions, DatabaseKind::Main, "unique.fdb");
         sv::test::execCommitted(db, "INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('kasiyer')");
         sv::test::execCommitted(db, "INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('kasiyer')");
-        sv::test::execCommitted(db, "INSERT INTO T_KASA_HAREKET (KASA_ID, GIREN) VALUES (77, 5)");
-        const int current = sv::data::currentVersion(DatabaseKind::Main);
-        std::vector<UpgradeStep> steps = sv::data::upgradeSteps(DatabaseKind::Main);
-        steps.push_back({current + 1, "benzersiz kullanıcı adı", {}, [](Transaction& tr) {
-                             sv::data::requireUnique(tr, "T_KULLANICI", {"KULLANICI_ADI"});
-                             tr.execute("ALTER TABLE T_KULLANICI ADD CONSTRAINT UQ_KULLANICI_ADI UNIQUE (KULLANICI_ADI)");
-                         }});
         try {
-            upgrade(db, {}, &steps);
+            upgrade(db);
             QFAIL("a duplicate user name did not stop the step");
         } catch (const UpgradeRefused& e) {
             QVERIFY2(e.message().contains("'kasiyer' (2 satır)") && e.message().contains("T_KULLANICI"),
                      qPrintable(e.message()));
         }
-        QCOMPARE(versionOf(db).version, current);
+        QCOMPARE(versionOf(db).version, 8);  // the steps before it stand
         QCOMPARE(sv::test::committed(db, "SELECT COUNT(*) FROM T_KULLANICI WHERE KULLANICI_ADI = 'kasiyer'").toInt(), 2);
 
-        Session s(db);
+        sv::test::execCommitted(db, "UPDATE T_KULLANICI SET KULLANICI_ADI = 'kasiyer2' WHERE KULLANICI_ID = "
+                                    "(SELECT MAX(KULLANICI_ID) FROM T_KULLANICI)");
+        sv::test::execCommitted(db, "INSERT INTO T_KASA_HAREKET (KASA_ID, GIREN) VALUES (77, 5)");
         try {
-            sv::data::requireReferences(s.tr, "T_KASA_HAREKET", "KASA_ID", "T_KASA", "KASA_ID");
-            QFAIL("a movement of a missing register passed");
+            upgrade(db);
+            QFAIL("a movement of a missing register did not stop the step");
         } catch (const UpgradeRefused& e) {
             QVERIFY2(e.message().contains("'77'"), qPrintable(e.message()));
         }
+        QCOMPARE(versionOf(db).version, 8);
+        sv::test::execCommitted(db, "DELETE FROM T_KASA_HAREKET WHERE KASA_ID = 77");
+        QCOMPARE(upgrade(db).to, sv::data::currentVersion(DatabaseKind::Main));  // resumed where it stopped
     }
 
     void newerDatabaseAndOtherConnectionsAreRefused()

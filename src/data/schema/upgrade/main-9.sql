@@ -3,7 +3,8 @@
    never claimed for the kitchen); a line's amounts in whole kuruş; money never lands on a deleted
    account (foreign keys from the movements, a movement without its account refused); one user per
    name; changes of checks and tables move the change counter; the kitchen state of a line in
-   words; kitchen stations with the tickets each claim keeps. The checks run before this step
+   words; kitchen stations with the tickets each claim keeps (step 10 fills the first station and
+   grants the new objects: a transaction does not see a table it created). The checks run before this step
    name any movement on a missing account and any user name taken twice. */
 
 ALTER TABLE T_HABERLESME_SAYAC ADD MT BIGINT DEFAULT 0 NOT NULL;
@@ -70,8 +71,6 @@ CREATE TABLE T_MUTFAK_FIS_SATIR (
   CONSTRAINT FK_MUTFAK_FIS_SATIR_FIS FOREIGN KEY (FIS_ID) REFERENCES T_MUTFAK_FIS (FIS_ID)
 );
 CREATE INDEX IX_MUTFAK_FIS_SATIR_HAREKET ON T_MUTFAK_FIS_SATIR (HAREKET_SN);
-INSERT INTO T_ISTASYON (ISTASYON_ID, ISTASYON, EKRAN, UYARI_DK, GEC_DK) VALUES (1, 'MUTFAK', 'False', 10, 20);
-ALTER SEQUENCE T_ISTASYON_ISTASYON_ID_GEN RESTART WITH 1;
 
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE P_SAYAC_DEGISTI AS
@@ -313,18 +312,3 @@ END^
 
 SET TERM ; ^
 
-/* what the program needs of the new tables, procedures, sequences and exceptions */
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE VARIABLE N VARCHAR(63);
-BEGIN
-  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
-    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON "' || N || '" TO ROLE SERVINOLA';
-  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
-    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE "' || N || '" TO ROLE SERVINOLA';
-  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
-    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE "' || N || '" TO ROLE SERVINOLA';
-  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO
-    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION "' || N || '" TO ROLE SERVINOLA';
-END^
-SET TERM ; ^
