@@ -32,7 +32,8 @@ const Right kModuleRights[] = {{"Kasa", "MODUL_KASA"},
 const Right kPanelRights[] = {{"Başlık İptal", "PANEL_BASLIKIPTAL"},   {"Nakit tahsilat", "PANEL_NAKIT"},
                               {"Kart Tahsilat", "PANEL_KART"},         {"Kısmı Tahsilat", "PANEL_KISMI"},
                               {"Cari tahsilat", "PANEL_CARI"},         {"hareket İptal", "PANEL_HAREKETIPTAL"},
-                              {"Kısmı Adisyon", "KISMI_ADISYON"},      {"İskonto", "PANEL_ISKONTO"}};
+                              {"Kısmı Adisyon", "KISMI_ADISYON"},      {"İskonto", "PANEL_ISKONTO"},
+                              {"Mutfak Ekranı", "MUTFAK_EKRANI"}};
 
 }  // namespace
 

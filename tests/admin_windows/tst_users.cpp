@@ -214,9 +214,11 @@ private slots:
         QCOMPARE(right(a, "MODUL_RAPOR").toString(), QString("True"));
         QVERIFY(!list.right("MODUL_KASA")->isChecked());  // b's own (missing) row
         list.right("PANEL_ISKONTO")->click();
+        list.right("MUTFAK_EKRANI")->click();  // the kitchen display's right, like any other
         list.cxGrid1DBTableView1->setFocus();
         QVERIFY(dm().Q_Kullanici->locate("KULLANICI_ID", a));
         QCOMPARE(right(b, "PANEL_ISKONTO").toString(), QString("True"));
+        QCOMPARE(right(b, "MUTFAK_EKRANI").toString(), QString("True"));
         QVERIFY(right(b, "MODUL_KASA").isNull());
         QCOMPARE(db(QStringLiteral("SELECT COUNT(*) FROM T_KULLANICI_HAREKET WHERE KULLANICI_ID = %1").arg(b)).toInt(), 1);
         QVERIFY(right(a, "PANEL_ISKONTO").isNull());
