@@ -2,20 +2,25 @@
 
 #include "colorbinding.h"
 #include "printerbinding.h"
+#include "stationdefs.h"
+#include "tables/stations.h"
 
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using sv::ui::guarded;
@@ -156,6 +161,7 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
     auto* printerForm = new QFormLayout(printing);
     printerForm->setVerticalSpacing(3);
     const QStringList printers = installedPrinters();
+    printers_ = printers;
     const std::pair<const char*, const char*> printerRows[] = {{"Adisyon Fiş Yazıcı : ", "YAZICI_1"},
                                                                {"Mutfak Fiş Yazıcı : ", "YAZICI_2"},
                                                                {"Paket Fiş Yazıcı : ", "YAZICI_3"},
@@ -190,6 +196,8 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
     edit(syncForm, QStringLiteral("Mobil Server IP :"), ayar, "MOBIL_IP")->setMaxLength(30);
     PageControl1->addTab(sync, QStringLiteral("JSON "));
 
+    PageControl1->addTab(buildStationsPage(), QStringLiteral("İstasyonlar"));
+
     Button1 = new QPushButton(QStringLiteral("Kaydet"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("Çıkış"), this);
@@ -215,6 +223,193 @@ TL_Ayarlar::TL_Ayarlar(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
     Button1->setFocus();
     dm_.T_Ayar->edit();
     PageControl1->setCurrentIndex(0);
+}
+
+QWidget* TL_Ayarlar::buildStationsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tab_Istasyon"));
+    auto* layout = new QVBoxLayout(page);
+
+    grd_Istasyon = new QTableWidget(0, 5, page);
+    grd_Istasyon->setObjectName(QStringLiteral("grd_Istasyon"));
+    grd_Istasyon->setHorizontalHeaderLabels({QStringLiteral("İstasyon"), QStringLiteral("Yazıcı"), QStringLiteral("Ekran"),
+                                             QStringLiteral("Uyarı (dk)"), QStringLiteral("Geç (dk)")});
+    grd_Istasyon->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grd_Istasyon->setSelectionMode(QAbstractItemView::SingleSelection);
+    grd_Istasyon->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_Istasyon->verticalHeader()->hide();
+    grd_Istasyon->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    layout->addWidget(grd_Istasyon, 1);
+
+    auto* form = new QFormLayout;
+    form->setVerticalSpacing(3);
+    ISTASYON = named<QLineEdit>(page, "ISTASYON");
+    ISTASYON->setMaxLength(40);
+    form->addRow(QStringLiteral("İstasyon Adı :"), ISTASYON);
+    YAZICI = named<QComboBox>(page, "YAZICI");
+    form->addRow(QStringLiteral("Yazıcı :"), YAZICI);
+    EKRAN = named<QCheckBox>(page, "EKRAN");
+    EKRAN->setText(QStringLiteral("Mutfak ekranı var"));
+    form->addRow(QString(), EKRAN);
+    UYARI_DK = named<QSpinBox>(page, "UYARI_DK");
+    GEC_DK = named<QSpinBox>(page, "GEC_DK");
+    for (QSpinBox* b : {UYARI_DK, GEC_DK})
+        b->setRange(1, 999);
+    form->addRow(QStringLiteral("Uyarı Süresi (dk) :"), UYARI_DK);
+    form->addRow(QStringLiteral("Geç Süresi (dk) :"), GEC_DK);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    btn_IstasyonEkle = new QPushButton(QStringLiteral("Ekle"), page);
+    btn_IstasyonEkle->setObjectName(QStringLiteral("btn_IstasyonEkle"));
+    btn_IstasyonDegistir = new QPushButton(QStringLiteral("Değiştir"), page);
+    btn_IstasyonDegistir->setObjectName(QStringLiteral("btn_IstasyonDegistir"));
+    btn_IstasyonSil = new QPushButton(QStringLiteral("Sil"), page);
+    btn_IstasyonSil->setObjectName(QStringLiteral("btn_IstasyonSil"));
+    for (QPushButton* b : {btn_IstasyonEkle, btn_IstasyonDegistir, btn_IstasyonSil}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    grd_GrubuIstasyon = new QTableWidget(0, 2, page);
+    grd_GrubuIstasyon->setObjectName(QStringLiteral("grd_GrubuIstasyon"));
+    grd_GrubuIstasyon->setHorizontalHeaderLabels({QStringLiteral("Grubu"), QStringLiteral("İstasyon")});
+    grd_GrubuIstasyon->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_GrubuIstasyon->verticalHeader()->hide();
+    grd_GrubuIstasyon->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    layout->addWidget(grd_GrubuIstasyon, 1);
+
+    connect(grd_Istasyon, &QTableWidget::itemSelectionChanged, this, guarded(this, &TL_Ayarlar::istasyonSecildi));
+    connect(btn_IstasyonEkle, &QPushButton::clicked, this, guarded(this, &TL_Ayarlar::istasyonEkle));
+    connect(btn_IstasyonDegistir, &QPushButton::clicked, this, guarded(this, &TL_Ayarlar::istasyonDegistir));
+    connect(btn_IstasyonSil, &QPushButton::clicked, this, guarded(this, &TL_Ayarlar::istasyonSil));
+    loadStations(sv::tables::kKitchenStation);
+    return page;
+}
+
+void TL_Ayarlar::loadStations(int selectId)
+{
+    const std::vector<sv::admin::StationDef> list = sv::admin::stations(dm_);
+    const QSignalBlocker quiet(grd_Istasyon);
+    grd_Istasyon->setRowCount(int(list.size()));
+    int selectRow = list.empty() ? -1 : 0;
+    for (int r = 0; r < int(list.size()); ++r) {
+        const sv::admin::StationDef& s = list[size_t(r)];
+        const QStringList cells{s.name, s.printer, s.display ? QStringLiteral("Evet") : QStringLiteral("Hayır"),
+                                QString::number(s.warningMinutes), QString::number(s.lateMinutes)};
+        for (int c = 0; c < cells.size(); ++c)
+            grd_Istasyon->setItem(r, c, new QTableWidgetItem(cells[c]));
+        grd_Istasyon->item(r, 0)->setData(Qt::UserRole, s.id);
+        if (s.id == selectId)
+            selectRow = r;
+    }
+    if (selectRow >= 0)
+        grd_Istasyon->selectRow(selectRow);
+    istasyonSecildi();
+
+    const std::vector<sv::admin::GroupStation> groups = sv::admin::groupStations(dm_);
+    grd_GrubuIstasyon->setRowCount(int(groups.size()));
+    for (int r = 0; r < int(groups.size()); ++r) {
+        const sv::admin::GroupStation& g = groups[size_t(r)];
+        grd_GrubuIstasyon->setItem(r, 0, new QTableWidgetItem(g.group));
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("cmb_Grubu_%1").arg(g.groupId));
+        for (const sv::admin::StationDef& s : list)
+            combo->addItem(s.name, s.id);
+        combo->setCurrentIndex(combo->findData(g.stationId));
+        connect(combo, &QComboBox::activated, this,
+                guarded([this, id = g.groupId, combo] { grubuIstasyonDegisti(id, combo); }));
+        grd_GrubuIstasyon->setCellWidget(r, 1, combo);
+    }
+}
+
+int TL_Ayarlar::selectedStation() const
+{
+    const int row = grd_Istasyon->currentRow();
+    const QTableWidgetItem* item = row >= 0 && grd_Istasyon->selectionModel()->isRowSelected(row, QModelIndex())
+                                       ? grd_Istasyon->item(row, 0)
+                                       : nullptr;
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void TL_Ayarlar::istasyonSecildi()
+{
+    const int id = selectedStation();
+    sv::admin::StationDef shown;
+    for (const sv::admin::StationDef& s : sv::admin::stations(dm_))
+        if (s.id == id)
+            shown = s;
+    ISTASYON->setText(shown.name);
+    YAZICI->clear();
+    YAZICI->addItem(QString());
+    YAZICI->addItems(printers_);
+    if (!shown.printer.isEmpty() && YAZICI->findText(shown.printer) < 0)
+        YAZICI->addItem(shown.printer);  // no longer installed here: shown as stored
+    YAZICI->setCurrentIndex(qMax(0, YAZICI->findText(shown.printer)));
+    EKRAN->setChecked(shown.display);
+    UYARI_DK->setValue(shown.warningMinutes);
+    GEC_DK->setValue(shown.lateMinutes);
+    btn_IstasyonDegistir->setEnabled(id != 0);
+    btn_IstasyonSil->setEnabled(id != 0 && id != sv::tables::kKitchenStation);
+}
+
+namespace {
+
+sv::admin::StationDef typedStation(const TL_Ayarlar& w, int id)
+{
+    sv::admin::StationDef s;
+    s.id = id;
+    s.name = w.ISTASYON->text();
+    s.printer = w.YAZICI->currentText();
+    s.display = w.EKRAN->isChecked();
+    s.warningMinutes = w.UYARI_DK->value();
+    s.lateMinutes = w.GEC_DK->value();
+    return s;
+}
+
+}  // namespace
+
+void TL_Ayarlar::istasyonEkle()
+{
+    loadStations(sv::admin::addStation(dm_, typedStation(*this, 0)));
+}
+
+void TL_Ayarlar::istasyonDegistir()
+{
+    const int id = selectedStation();
+    if (id == 0)
+        return;
+    sv::admin::updateStation(dm_, typedStation(*this, id));
+    loadStations(id);
+}
+
+void TL_Ayarlar::istasyonSil()
+{
+    const int id = selectedStation();
+    if (id == 0)
+        return;
+    if (!sv::ui::prompter().question(sv::admin::kDeleteStationQuestion))
+        return;
+    try {
+        sv::admin::deleteStation(dm_, id);
+    } catch (...) {
+        loadStations(id);  // what the database has now, then the message
+        throw;
+    }
+    loadStations(sv::tables::kKitchenStation);
+}
+
+void TL_Ayarlar::grubuIstasyonDegisti(int groupId, QComboBox* combo)
+{
+    try {
+        sv::admin::setGroupStation(dm_, groupId, combo->currentData().toInt());
+    } catch (...) {
+        loadStations(selectedStation());  // shows the group's station as stored
+        throw;
+    }
 }
 
 void TL_Ayarlar::Button1Click()

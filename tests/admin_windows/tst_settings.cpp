@@ -1,6 +1,7 @@
 // The settings window and the numbering window, driven through their controls.
 #include "admin/u_F_Numarator.h"
 #include "admin/colorbinding.h"
+#include "admin/stationdefs.h"
 #include "admin/u_L_Ayarlar.h"
 #include "data/numbering.h"
 #include "platform/ui/colors.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace sv;
@@ -204,6 +206,93 @@ private slots:
         QCOMPARE(dm().ayar("GARSON_OPSIYON"), QString("True"));
         w->setAyar("ISKONTO_TURU", "Yüzde");  // another window's post of the row
         QCOMPARE(stored("T_AYAR", "GARSON_OPSIYON").toString(), QString("True"));
+    }
+
+    // The stations page: a station is added, changed and deleted from its fields and buttons, a
+    // group is sent to it by its combo; every step is committed at once for the other
+    // workstations. Refused input (minutes, a name taken in another case, deleting the kitchen)
+    // says why and stores nothing; a deleted station's groups go back to the kitchen.
+    void stationsPageDefinesStationsAndTheGroupsSentToThem()
+    {
+        auto db = [this](const QString& sql) { return committed(w->mainDb(), sql); };
+        const int group = db("SELECT FIRST 1 GRUBU_ID FROM T_GRUBU ORDER BY GRUBU, GRUBU_ID").toInt();
+        QVERIFY(group > 0);
+        TL_Ayarlar window(dm());
+        window.show();
+        window.PageControl1->setCurrentWidget(window.findChild<QWidget*>("tab_Istasyon"));
+        QCOMPARE(window.grd_Istasyon->rowCount(), 1);
+        QCOMPARE(window.ISTASYON->text(), QString("MUTFAK"));
+        QVERIFY(!window.btn_IstasyonSil->isEnabled());  // the kitchen stays
+
+        auto fill = [&](const QString& name, const QString& printer, bool display, int warning, int late) {
+            window.ISTASYON->selectAll();
+            type(window.ISTASYON, name);
+            window.YAZICI->setCurrentIndex(window.YAZICI->findText(printer));
+            window.EKRAN->setChecked(display);
+            window.UYARI_DK->setValue(warning);
+            window.GEC_DK->setValue(late);
+        };
+        fill("BAR", "Mutfak", true, 5, 5);
+        prompter.expectError(admin::kStationMinutes);
+        QTest::mouseClick(window.btn_IstasyonEkle, Qt::LeftButton);
+        QCOMPARE(db("SELECT COUNT(*) FROM T_ISTASYON").toInt(), 1);
+        window.GEC_DK->setValue(12);
+        QTest::mouseClick(window.btn_IstasyonEkle, Qt::LeftButton);
+        const int bar = db("SELECT ISTASYON_ID FROM T_ISTASYON WHERE ISTASYON = 'BAR'").toInt();
+        QVERIFY(bar > 1);
+        QCOMPARE(db(QStringLiteral("SELECT YAZICI || '/' || EKRAN || '/' || UYARI_DK || '/' || GEC_DK FROM T_ISTASYON "
+                                   "WHERE ISTASYON_ID = %1").arg(bar)).toString(),
+                 QString("Mutfak/True/5/12"));
+        QCOMPARE(window.grd_Istasyon->rowCount(), 2);
+        QCOMPARE(window.grd_Istasyon->item(window.grd_Istasyon->currentRow(), 0)->text(), QString("BAR"));
+        QVERIFY(window.btn_IstasyonSil->isEnabled());
+        fill("bar", "", false, 5, 12);
+        prompter.expectError(admin::kStationNameTaken);
+        QTest::mouseClick(window.btn_IstasyonEkle, Qt::LeftButton);
+        QCOMPARE(db("SELECT COUNT(*) FROM T_ISTASYON").toInt(), 2);
+
+        // the group's combo sends it to the bar
+        auto groupCombo = [&]() -> QComboBox* {  // the one the list shows now
+            for (int r = 0; r < window.grd_GrubuIstasyon->rowCount(); ++r)
+                if (QWidget* c = window.grd_GrubuIstasyon->cellWidget(r, 1);
+                    c && c->objectName() == QStringLiteral("cmb_Grubu_%1").arg(group))
+                    return qobject_cast<QComboBox*>(c);
+            qFatal("no combo for the group");
+        };
+        auto* combo = groupCombo();
+        QCOMPARE(combo->currentText(), QString("MUTFAK"));
+        combo->setCurrentIndex(combo->findData(bar));
+        emit combo->activated(combo->currentIndex());
+        QCOMPARE(db(QStringLiteral("SELECT ISTASYON_ID FROM T_GRUBU WHERE GRUBU_ID = %1").arg(group)).toInt(), bar);
+
+        // renamed, without a printer of its own
+        window.grd_Istasyon->selectRow(0);
+        QCOMPARE(window.ISTASYON->text(), QString("MUTFAK"));
+        window.grd_Istasyon->selectRow(1);
+        QCOMPARE(window.ISTASYON->text(), QString("BAR"));
+        fill("İÇECEK", "", true, 4, 9);
+        QTest::mouseClick(window.btn_IstasyonDegistir, Qt::LeftButton);
+        QCOMPARE(db(QStringLiteral("SELECT ISTASYON || '/' || COALESCE(YAZICI, '-') || '/' || UYARI_DK || '/' || GEC_DK "
+                                   "FROM T_ISTASYON WHERE ISTASYON_ID = %1").arg(bar)).toString(),
+                 QString("İÇECEK/-/4/9"));
+        QCOMPARE(groupCombo()->currentText(),
+                 QString("İÇECEK"));
+
+        // deleted after the question: its group goes back to the kitchen
+        window.grd_Istasyon->selectRow(1);
+        prompter.answerQuestion(false, admin::kDeleteStationQuestion);
+        QTest::mouseClick(window.btn_IstasyonSil, Qt::LeftButton);
+        QCOMPARE(db("SELECT COUNT(*) FROM T_ISTASYON").toInt(), 2);
+        prompter.answerQuestion(true, admin::kDeleteStationQuestion);
+        QTest::mouseClick(window.btn_IstasyonSil, Qt::LeftButton);
+        QCOMPARE(db("SELECT COUNT(*) FROM T_ISTASYON").toInt(), 1);
+        QVERIFY(db(QStringLiteral("SELECT ISTASYON_ID FROM T_GRUBU WHERE GRUBU_ID = %1").arg(group)).isNull());
+        QCOMPARE(window.grd_Istasyon->rowCount(), 1);
+        QCOMPARE(groupCombo()->currentText(),
+                 QString("MUTFAK"));
+        // the kitchen is refused below the window too
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, admin::deleteStation(dm(), 1));
+        QCOMPARE(db("SELECT COUNT(*) FROM T_ISTASYON WHERE ISTASYON_ID = 1").toInt(), 1);
     }
 
     // The numbering window writes only what was typed in it: a number another workstation drew
