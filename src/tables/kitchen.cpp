@@ -209,7 +209,10 @@ int claimAndPrint(data::Tdm& dm)
 int printKitchenTicket(data::Tdm& dm)
 {
     // a lock met while claiming is waited out a moment: nothing is printed before the claim stands
-    return data::retryOnLockConflict(dm.IBTransaction1, [&] { return claimAndPrint(dm); });
+    const int claimed = data::retryOnLockConflict(dm.IBTransaction1, [&] { return claimAndPrint(dm); });
+    if (claimed > 0)
+        dm.paintCurrentTable();  // new tickets: the table's order is no longer ready
+    return claimed;
 }
 
 }  // namespace sv::tables

@@ -152,4 +152,26 @@ void sendToStations(data::Tdm& dm, const std::vector<SentLine>& lines, const rep
     }
 }
 
+QSet<int> readyTables(data::Tdm& dm, int onlyTable)
+{
+    fb::Statement q(dm.IBTransaction1,
+                    QStringLiteral("SELECT a.MASA_ID FROM T_ADISYON a JOIN T_MUTFAK_FIS f ON f.ADISYON_ID = a.ADISYON_ID "
+                                   "WHERE a.ACIK_KAPALI = 2 AND a.IPTAL_ID = 1 AND a.TURU_ID = 1 %1"
+                                   "GROUP BY a.MASA_ID HAVING COUNT(*) = COUNT(f.HAZIR_TARIHI)")
+                        .arg(onlyTable > 0 ? QStringLiteral("AND a.MASA_ID = :D_MASA ") : QString()));
+    if (onlyTable > 0)
+        q.setParameter(QStringLiteral("D_MASA"), onlyTable);
+    q.open();
+    QSet<int> ready;
+    while (q.fetch())
+        ready.insert(q.value(0).toInt());
+    return ready;
+}
+
+void noticeTicketsChanged(data::Tdm& dm)
+{
+    dm.IBTransaction1.execute(QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE PROCEDURE P_SAYAC_DEGISTI; "
+                                             "POST_EVENT 'SV_SATIS'; END"));
+}
+
 }  // namespace sv::tables

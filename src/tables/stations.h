@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "platform/report/datasource.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -33,5 +34,20 @@ int keepTickets(data::Tdm& dm, const std::vector<SentLine>& lines);
 // A print error throws report::ReportError; the caller's unit then keeps nothing.
 void sendToStations(data::Tdm& dm, const std::vector<SentLine>& lines, const report::ReportData& data,
                     const QString& templateName);
+
+// The tables whose open check has kitchen tickets and every one of them bumped "Hazır" on its
+// station's display (T_MUTFAK_FIS.HAZIR_TARIHI): the order is ready to be served. With
+// `onlyTable`, that table only.
+QSet<int> readyTables(data::Tdm& dm, int onlyTable = 0);
+
+// How the panel marks a ready table: this colour (a Windows colour value, green) and the caption
+// followed by kReadySuffix.
+constexpr int kReadyColour = 0x32CD32;
+inline const QString kReadySuffix = QStringLiteral(" | HAZIR");
+
+// Tells a kitchen station's displays and the panels of the other workstations that tickets
+// changed (bumped or recalled): the change counter moves, and the sales notice goes out with the
+// commit. Runs on the caller's transaction.
+void noticeTicketsChanged(data::Tdm& dm);
 
 }  // namespace sv::tables

@@ -2,6 +2,7 @@
 
 #include "data/rights.h"
 #include "lineops.h"
+#include "stations.h"
 #include "windowkit/commands.h"
 #include "windowkit/u_F_Wait.h"
 #include "platform/dataset/datasetmodel.h"
@@ -119,8 +120,12 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
         if (masaId < 1 || masaId > kTables || !TableButtons[size_t(masaId - 1)])
             return;  // a table this panel has no button for
         TouchButton* b = TableButtons[size_t(masaId - 1)];
-        b->setBackgroundColor(sv::ui::colorFromWindows(colourValue));
-        b->setCaption(caption);
+        // an occupied table whose kitchen tickets are all bumped "Hazır": green, captioned so
+        const bool ready = dm_.T_Dokunmatik->isActive() &&
+                           colourValue == dm_.T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger() &&
+                           !sv::tables::readyTables(dm_, masaId).isEmpty();
+        b->setBackgroundColor(sv::ui::colorFromWindows(ready ? sv::tables::kReadyColour : colourValue));
+        b->setCaption(ready ? caption + sv::tables::kReadySuffix : caption);
     };
     // Delete anywhere in the window, whatever control has the focus, is the panel's own key
     qApp->installEventFilter(this);

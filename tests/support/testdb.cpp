@@ -39,6 +39,7 @@ QString schemaHash()
     for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Settings})
         for (const data::UpgradeStep& step : data::upgradeSteps(kind))
             h.addData((QString::number(step.version) + step.script + data::schemaResource(step.script)).toUtf8());
+    h.addData(data::rightColumns().join(',').toUtf8());  // the administrator's rights in the templates
     const SchemaOrigin origin = schemaOrigin();
     if (origin != SchemaOrigin::Current)
         h.addData((oldScript(origin, "main.sql") + oldScript(origin, "settings.sql")).toUtf8());

@@ -2,13 +2,18 @@
 #include "platform/text/workstation.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/scriptedprompter.h"
+#include "data/u_Degiskenler.h"
+#include "tables/kitchen.h"
 #include "tables/orderentry.h"
+#include "tables/stations.h"
 #include "tables/u_F_Garson.h"
 #include "tables/registration.h"
 #include "tables/u_L_Adisyon.h"
 #include "workstation.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTableView>
 #include <QTextCursor>
 #include <QToolButton>
@@ -153,6 +158,56 @@ private slots:
         QCOMPARE(b3->backgroundColor(), ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger()));
         QCOMPARE(panel->cxDBLabel1->text(), QString("15,00"));
         QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID IS NOT NULL").toInt(), 1);
+    }
+
+    // A table whose kitchen tickets are all bumped "Hazır" on a display (here by another
+    // workstation) turns green with " | HAZIR" at the panel's next change check; a new ticket
+    // sent for it takes the mark away at once.
+    void readyOrderMarksItsTable()
+    {
+        // the kitchen's share is shown on its display, not printed
+        dm().IBTransaction1.execute("UPDATE T_ISTASYON SET EKRAN = 'True' WHERE ISTASYON_ID = 1");
+        dm().commitMain();
+        buildPanel();
+        click("b_3");
+        const int tea = scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt();
+        click(QStringLiteral("Stk_%1").arg(tea));
+        auto* b3 = panel->TableButtons[2];
+        const QColor occupied = ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger());
+        const QColor ready = ui::colorFromWindows(tables::kReadyColour);
+        QVERIFY(ready != occupied);
+        QVERIFY(QDir().mkpath(w->folder() + "/rapor"));
+        QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/mutfakfisi.xml"), w->folder() + "/rapor/mutfakfisi.xml"));
+        QCOMPARE(tables::printKitchenTicket(dm()), 1);
+        QCOMPARE(b3->caption(), QString("MASA 3 |15,00"));
+        QCOMPARE(b3->backgroundColor(), occupied);
+
+        data::Tdegiskenler state(dm(), *work);
+        auto bumpElsewhere = [this](const char* sql) {
+            test::Workstation other(w->mainDb());
+            other->IBTransaction1.execute(QString::fromLatin1(sql));
+            tables::noticeTicketsChanged(other.dm());
+            other->commitMain();
+        };
+        bumpElsewhere("UPDATE T_MUTFAK_FIS SET HAZIR_TARIHI = CURRENT_TIMESTAMP");
+        QVERIFY(state.HareketKontrol());  // the bump moved the change counter
+        QCOMPARE(b3->caption(), QString("MASA 3 |15,00 | HAZIR"));
+        QCOMPARE(b3->backgroundColor(), ready);
+        QCOMPARE(panel->TableButtons[3]->caption(), QString("MASA 4"));  // the others as they were
+
+        bumpElsewhere("UPDATE T_MUTFAK_FIS SET HAZIR_TARIHI = NULL");  // "Geri Al"
+        QVERIFY(state.HareketKontrol());
+        QCOMPARE(b3->backgroundColor(), occupied);
+        bumpElsewhere("UPDATE T_MUTFAK_FIS SET HAZIR_TARIHI = CURRENT_TIMESTAMP");
+        QVERIFY(state.HareketKontrol());
+        QCOMPARE(b3->backgroundColor(), ready);
+
+        // another tea: still ready until it is sent; sent, the table waits for the kitchen again
+        click(QStringLiteral("Stk_%1").arg(tea));
+        QCOMPARE(b3->caption(), QString("MASA 3 |30,00 | HAZIR"));
+        QCOMPARE(tables::printKitchenTicket(dm()), 1);
+        QCOMPARE(b3->caption(), QString("MASA 3 |30,00"));
+        QCOMPARE(b3->backgroundColor(), occupied);
     }
 
     void groupingRaisesTheLineInsteadOfAddingOne()

@@ -5,6 +5,7 @@
 #include "tables/kitchen.h"
 #include "tables/lineops.h"
 #include "tables/orderentry.h"
+#include "tables/stations.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -56,25 +57,6 @@ qint64 epochMs(const QDateTime& t)
     return t.isValid() ? t.toMSecsSinceEpoch() : 0;
 }
 
-// The tables whose open check has kitchen tickets and every one of them bumped "Hazır".
-const char* const kReadySql =
-    "SELECT a.MASA_ID FROM T_ADISYON a JOIN T_MUTFAK_FIS f ON f.ADISYON_ID = a.ADISYON_ID "
-    "WHERE a.ACIK_KAPALI = 2 AND a.IPTAL_ID = 1 AND a.TURU_ID = 1 %1"
-    "GROUP BY a.MASA_ID HAVING COUNT(*) = COUNT(f.HAZIR_TARIHI)";
-
-QSet<int> readyTables(data::Tdm& dm, int onlyTable = 0)
-{
-    fb::Statement q(dm.IBTransaction1, QString::fromLatin1(kReadySql)
-                                           .arg(onlyTable > 0 ? QStringLiteral("AND a.MASA_ID = :D_MASA ") : QString()));
-    if (onlyTable > 0)
-        q.setParameter(QStringLiteral("D_MASA"), onlyTable);
-    q.open();
-    QSet<int> ready;
-    while (q.fetch())
-        ready.insert(q.value(0).toInt());
-    return ready;
-}
-
 QJsonObject tableObject(data::Tdm& dm, int masaId, int state, const QString& name, const QVariant& total,
                         const QDateTime& opened, bool ready)
 {
@@ -101,7 +83,7 @@ QJsonArray readTables(data::Tdm& dm)
     fb::Statement q(dm.IBTransaction1,
                     QStringLiteral("SELECT MASA_ID, ACIK_KAPALI, MASA_ADI, TUTAR, ACILIS_TARIHI FROM T_MASA ORDER BY MASA_ID"));
     q.open();
-    const QSet<int> ready = readyTables(dm);
+    const QSet<int> ready = tables::readyTables(dm);
     QJsonArray tables;
     while (q.fetch())
         tables.append(tableObject(dm, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3),
@@ -172,7 +154,7 @@ QJsonObject checkView(data::Tdm& dm)
     const int masaId = masa.field("MASA_ID").asInteger();
     view["table"] = tableObject(dm, masaId, masa.field("ACIK_KAPALI").asInteger(), masa.field("MASA_ADI").asString(),
                                 masa.field("TUTAR").value(), masa.field("ACILIS_TARIHI").asDateTime(),
-                                !readyTables(dm, masaId).isEmpty());
+                                !tables::readyTables(dm, masaId).isEmpty());
     const bool open = dm.Q_Adisyon->isActive() && !dm.Q_Adisyon->isEmpty();
     if (!open) {
         view["check"] = QJsonValue::Null;
@@ -287,6 +269,8 @@ bool bumpTicket(data::Tdm& dm, int station, int fisId)
     st.setParameter(QStringLiteral("D_FIS"), fisId);
     st.setParameter(QStringLiteral("D_ISTASYON"), station);
     const int rows = st.execute();
+    if (rows == 1)
+        tables::noticeTicketsChanged(dm);  // the panels show the table's order ready, or no longer
     dm.commitMain();
     return rows == 1;
 }
@@ -299,6 +283,8 @@ bool recallTicket(data::Tdm& dm, int station)
                                     "AND HAZIR_TARIHI IS NOT NULL ORDER BY HAZIR_TARIHI DESC, FIS_ID DESC)"));
     st.setParameter(QStringLiteral("D_ISTASYON"), station);
     const int rows = st.execute();
+    if (rows == 1)
+        tables::noticeTicketsChanged(dm);  // the panels show the table's order ready, or no longer
     dm.commitMain();
     return rows == 1;
 }
