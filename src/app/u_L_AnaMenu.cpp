@@ -55,6 +55,7 @@ const Item kReportMenu[] = {{"Gün Sonu Analiz", "Tr_GunSonu"},
                             {"Satış Analiz (Gruplu)", "Tr_SatisAnaliz"},
                             {"İşletme Analiz (Özet)", "Tr_GelirGider"},
                             {"Garson Analiz", "Tr_Garson"},
+                            {"Hazırlama Süreleri", "Tr_Hazirlik"},
                             {"Fiziksel Stok Raporu", "TrStok"},
                             {nullptr, nullptr},
                             {"Detaylı Log Raporları [Degisim, iptal, silinen]", "Tr_LOG"}};

@@ -2,7 +2,9 @@
 // display, per station and per product group, over a period. No widgets.
 #pragma once
 
+#include "analysis.h"
 #include "data/datamodule.h"
+#include "data/u_Degiskenler.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,5 +27,10 @@ struct PreparationTimes {
 
 // Tickets sent from `from` up to (not including) `to` and bumped; the ones still open are left out.
 PreparationTimes preparationTimes(data::Tdm& dm, const QDateTime& from, const QDateTime& to);
+
+// The same rows for the report (hazirlamasureleri) over a period of whole days: WorkQuery7 with
+// TUR (1 station, 2 product group), SIRA, AD, FIS, ORT_DK, EN_UZUN_DK; the period into the settings
+// row (cleared for all time). Binds ds_Dataset1 to the rows, ds_Dataset2 to the settings row.
+void preparePreparationTimes(data::Tdm& dm, data::WorkQueries& work, const Period& period);
 
 }  // namespace sv::reports

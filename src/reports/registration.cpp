@@ -6,6 +6,7 @@
 #include "u_r_GunSonTime.h"
 #include "u_r_GunSonu.h"
 #include "u_r_Garson.h"
+#include "u_r_Hazirlik.h"
 #include "u_r_GelirGider.h"
 #include "u_r_LOG.h"
 #include "u_r_SatisAnaliz.h"
@@ -40,6 +41,7 @@ void registerCommands(windowkit::CommandRegistry& commands)
     report("Tr_SatisAnaliz", [](const CommandContext& c) { return std::make_unique<Tr_SatisAnaliz>(c.dm, c.work, c.parent); });
     report("Tr_GelirGider", [](const CommandContext& c) { return std::make_unique<Tr_GelirGider>(c.dm, c.work, c.parent); });
     report("Tr_Garson", [](const CommandContext& c) { return std::make_unique<Tr_Garson>(c.dm, c.work, c.parent); });
+    report("Tr_Hazirlik", [](const CommandContext& c) { return std::make_unique<Tr_Hazirlik>(c.dm, c.work, c.parent); });
     report("Tr_LOG", [](const CommandContext& c) { return std::make_unique<Tr_LOG>(c.dm, c.work, c.parent); });
 }
 

@@ -37,7 +37,7 @@ private slots:
         for (const char* name : {"TL_Adisyon", "TL_Kasa", "Tr_GunSonu", "Tr_GunSonTime", "TL_Stok", "TL_Grubu",
                                  "TL_Birim", "TL_Masa", "TL_Garson", "TF_Yardim", "TL_FzkStok", "TrStok",
                                  "TL_StokGiris", "TL_StokCikis", "TF_StokGiris", "TF_StokCikis", "Tr_SatisAnaliz",
-                                 "Tr_GelirGider", "Tr_Garson", "Tr_LOG", "TL_GelirGider", "TL_Ayarlar", "TL_Kullanici",
+                                 "Tr_GelirGider", "Tr_Garson", "Tr_Hazirlik", "Tr_LOG", "TL_GelirGider", "TL_Ayarlar", "TL_Kullanici",
                                  "TF_Numarator", "TF_Yedek"})
             QVERIFY2(commands.find(Surface::MainWindow, QLatin1String(name)), name);
         for (const char* name : {"btn_Nakit", "btn_BaslikIptal", "ToolButton17", "ToolButton18", "ToolButton19",

@@ -1,7 +1,10 @@
 // Preparation times per station and per product group, from tickets with known send and bump times.
 #include "reports/preparation.h"
+#include "reports/u_r_Hazirlik.h"
 #include "workstation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 using namespace sv;
@@ -59,7 +62,58 @@ private slots:
         QCOMPARE(r.byGroup[1].name, QStringLiteral("SICAK İÇECEKLER"));
         QCOMPARE(r.byGroup[1].tickets, 1);
     }
+
+    // The window over the period: "Tarih" takes today's tickets only, "Tümü" every bumped one;
+    // the printed report lists the stations, then the groups, with their minutes.
+    void windowReportsThePeriod()
+    {
+        if (QTime::currentTime() < QTime(0, 31))
+            QSKIP("the day's tickets would start yesterday");
+        test::Workstation w;
+        data::WorkQueries work(w.dm());
+        auto exec = [&w](const QString& sql) { test::execCommitted(w.mainDb(), sql); };
+        const int soups = test::committed(w.mainDb(), "SELECT GRUBU_ID FROM T_GRUBU WHERE GRUBU = 'ÇORBALAR'").toInt();
+        // today: sent 30 and 10 minutes ago, bumped after 12 and 6 minutes; one from two days ago
+        const std::tuple<int, int, int> tickets[] = {{1, 30, 18}, {2, 10, 4}, {3, 2 * 24 * 60, 2 * 24 * 60 - 40}};
+        for (const auto& [id, sentAgo, bumpedAgo] : tickets) {
+            exec(QStringLiteral("INSERT INTO T_MUTFAK_FIS (FIS_ID, ISTASYON_ID, ADISYON_ID, TARIH, HAZIR_TARIHI) VALUES "
+                                "(%1, 1, 1, DATEADD(-%2 MINUTE TO LOCALTIMESTAMP), DATEADD(-%3 MINUTE TO LOCALTIMESTAMP))")
+                     .arg(id).arg(sentAgo).arg(bumpedAgo));
+            exec(QStringLiteral("INSERT INTO T_MUTFAK_FIS_SATIR (FIS_ID, HAREKET_SN, GRUBU_ID, MIKTAR) VALUES (%1, 1, %2, 1)")
+                     .arg(id).arg(soups));
+        }
+        QVERIFY(QDir().mkpath(w.folder() + "/rapor"));
+        QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/hazirlamasureleri.xml"), w.folder() + "/rapor/hazirlamasureleri.xml"));
+
+        Tr_Hazirlik window(w.dm(), work);
+        window.show();
+        QCOMPARE(window.cxDateEdit1->date(), QDate::currentDate());
+        window.cxDBRadioGroup1->button(0)->click();  // "Tarih"
+        QVERIFY(window.prepare());
+        ds::Dataset& rows = work[7];
+        auto listed = [&rows] {
+            QStringList out;
+            for (rows.first(); !rows.eof(); rows.next())
+                out << QStringLiteral("%1/%2/%3/%4/%5")
+                           .arg(rows.field("TUR").asInteger())
+                           .arg(rows.field("AD").asString())
+                           .arg(rows.field("FIS").asInteger())
+                           .arg(rows.field("ORT_DK").asFloat(), 0, 'f', 1)
+                           .arg(rows.field("EN_UZUN_DK").asFloat(), 0, 'f', 1);
+            return out;
+        };
+        QCOMPARE(listed(), (QStringList{"1/MUTFAK/2/9.0/12.0", "2/ÇORBALAR/2/9.0/12.0"}));
+        const QString text = w.dm().Report.prepare(QStringLiteral("hazirlamasureleri")).plainText();
+        QVERIFY2(text.contains(QStringLiteral("İstasyonlar")) && text.contains(QStringLiteral("Ürün grupları")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("9,0")) && text.contains(QStringLiteral("12,0")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Dönem: Tümü")));
+
+        window.cxDBRadioGroup1->button(1)->click();  // "Tümü"
+        QVERIFY(window.prepare());
+        QCOMPARE(listed(), (QStringList{"1/MUTFAK/3/19.3/40.0", "2/ÇORBALAR/3/19.3/40.0"}));
+        QVERIFY(w.dm().Report.prepare(QStringLiteral("hazirlamasureleri")).plainText().contains(QStringLiteral("Dönem: Tümü")));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPreparation)
+QTEST_MAIN(TestPreparation)
 #include "tst_preparation.moc"
