@@ -126,9 +126,15 @@ void createOldMainDatabase(SchemaOrigin origin, const QString& connectionString,
     fb::Statement user(tr, "INSERT INTO T_KULLANICI (KULLANICI_ID, KULLANICI_ADI, SIFRE) VALUES (1, 'admin', :SIFRE)");
     user.setParameter("SIFRE", data::hashPassword(adminPassword()));
     user.execute();
-    const QStringList params(data::rightColumns().size(), QStringLiteral("'True'"));
+    // every right those releases had
+    QStringList rights;
+    const QString script = oldScript(origin, "main.sql");
+    for (const QString& right : data::rightColumns())
+        if (script.contains(right))
+            rights << right;
+    const QStringList params(rights.size(), QStringLiteral("'True'"));
     tr.execute(QStringLiteral("INSERT INTO T_KULLANICI_HAREKET (KULLANICI_ID, %1) VALUES (1, %2)")
-                   .arg(data::rightColumns().join(", "), params.join(", ")));
+                   .arg(rights.join(", "), params.join(", ")));
     tr.execute("ALTER SEQUENCE T_KULLANICI_KULLANICI_ID_GEN RESTART WITH 1");
     tr.commit();
     db.close();
