@@ -378,7 +378,7 @@ private slots:
         QVERIFY(sv::data::verifyPassword(sv::test::adminPassword(), stored));
         QVERIFY(!sv::data::verifyPassword("wrong", stored));
         QCOMPARE(s->value("SELECT KULLANICI_ADI FROM T_KULLANICI WHERE KULLANICI_ID = 1").toString(), QString("admin"));
-        for (const QString& right : sv::data::rightColumns())
+        for (const QString& right : sv::test::administratorRights(sv::test::schemaOrigin()))
             QCOMPARE(s->value("SELECT " + right + " FROM T_KULLANICI_HAREKET WHERE KULLANICI_ID = 1").toString(), QString("True"));
         // new users continue after the administrator; numbers are not reused; rights go with the user
         s->exec("INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('kasiyer')");

@@ -111,6 +111,18 @@ QString originName(SchemaOrigin origin)
     return QStringLiteral("current");
 }
 
+QStringList administratorRights(SchemaOrigin origin)
+{
+    if (origin == SchemaOrigin::Current)
+        return data::rightColumns();
+    QStringList rights;  // the rights that release had
+    const QString script = oldScript(origin, "main.sql");
+    for (const QString& right : data::rightColumns())
+        if (script.contains(right))
+            rights << right;
+    return rights;
+}
+
 void createOldMainDatabase(SchemaOrigin origin, const QString& connectionString, bool demo,
                            const fb::Credentials& credentials)
 {
@@ -126,12 +138,7 @@ void createOldMainDatabase(SchemaOrigin origin, const QString& connectionString,
     fb::Statement user(tr, "INSERT INTO T_KULLANICI (KULLANICI_ID, KULLANICI_ADI, SIFRE) VALUES (1, 'admin', :SIFRE)");
     user.setParameter("SIFRE", data::hashPassword(adminPassword()));
     user.execute();
-    // every right those releases had
-    QStringList rights;
-    const QString script = oldScript(origin, "main.sql");
-    for (const QString& right : data::rightColumns())
-        if (script.contains(right))
-            rights << right;
+    const QStringList rights = administratorRights(origin);
     const QStringList params(rights.size(), QStringLiteral("'True'"));
     tr.execute(QStringLiteral("INSERT INTO T_KULLANICI_HAREKET (KULLANICI_ID, %1) VALUES (1, %2)")
                    .arg(rights.join(", "), params.join(", ")));

@@ -5,6 +5,7 @@
 #include "platform/fb/fb.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace sv::test {
 
@@ -19,6 +20,11 @@ fb::Credentials credentials();
 enum class SchemaOrigin { Current, FirstRelease, BeforeVersions };
 SchemaOrigin schemaOrigin();
 QString originName(SchemaOrigin origin);
+
+// The rights the administrator of a new database of that origin holds: every right today; an old
+// release's administrator keeps the rights that release had (an upgrade grants none, the
+// administrator needs none of them to be let in).
+QStringList administratorRights(SchemaOrigin origin);
 
 // A database as an old release created it (main with the administrator, and the demo
 // restaurant on request; settings with their rows), not upgraded.
