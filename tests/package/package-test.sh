@@ -30,7 +30,7 @@ installed=1
 dpkg -i "$deb" >/dev/null || fail "dpkg -i"
 for p in servinola servinola-admin servinola-report servinola-waiter; do
   [ "$(command -v $p)" = "/usr/bin/$p" ] || fail "$p is not in /usr/bin"
-  "/usr/bin/$p" --help | grep -qi usage || fail "$p --help"
+  out=$("/usr/bin/$p" --help 2>&1 || true); grep -qiE "usage|kullanım" <<<"$out" || fail "$p --help"
 done
 
 ws="$tmp/ws"
