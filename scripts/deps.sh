@@ -7,7 +7,8 @@ build=(cmake g++ make qt6-base-dev fonts-dejavu-core firebird-dev libfbclient2
        libbenchmark-dev libcups2-dev pkg-config qt6-httpserver-dev qt6-websockets-dev)
 case "${1:-run}" in
   run)  want=("${build[@]}") ;;
-  test) want=("${build[@]}" firebird3.0-server cups poppler-utils xvfb xauth chromium) ;;
+  test) want=("${build[@]}" firebird3.0-server cups poppler-utils xvfb xauth chromium
+              dpkg-dev lintian desktop-file-utils) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 # The page test drives the browser from Node; a machine with its own Node keeps it.

@@ -11,9 +11,20 @@
 #include <QStandardPaths>
 
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << "usage: servinola [--workspace DIR]\n"
+                         "The point-of-sale program. Its workspace (database.txt, DB_AYAR.GDB, servinola.conf,\n"
+                         "image.jpg, rapor/, ini/) is DIR, else $SERVINOLA_WORKSPACE, else the program's own\n"
+                         "folder when it holds one, else ~/.local/share/servinola. Lay one out with\n"
+                         "servinola-admin init-workspace DIR [--demo] --admin-password PW.\n";
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Servinola"));
     QApplication::setApplicationDisplayName(QStringLiteral("Servinola"));

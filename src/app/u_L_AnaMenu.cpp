@@ -8,6 +8,7 @@
 
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
+#include "platform/text/shipped.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -298,7 +299,7 @@ bool TL_AnaMenu::FormShow()
 
 void TL_AnaMenu::showBackground()
 {
-    QImageReader reader(folder_ + QStringLiteral("/image.jpg"));
+    QImageReader reader(sv::text::workspaceOrShipped(folder_, QStringLiteral("image.jpg")));
     background_ = QPixmap::fromImageReader(&reader);
     if (background_.isNull()) {
         prompter().error(QStringLiteral("image.jpg yüklenemedi: %1").arg(reader.errorString()));

@@ -1,5 +1,11 @@
 #include "reportframe.h"
 
+#include "platform/text/shipped.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "datamodule.h"
 
 #include "platform/report/reporterror.h"
@@ -28,7 +34,17 @@ void ReportFrame::bind(ds::Dataset* d1, ds::Dataset* d2, ds::Dataset* d3)
 
 QString ReportFrame::templatePath(const QString& name) const
 {
-    return dm_.programFolder() + QStringLiteral("/rapor/") + name + QStringLiteral(".xml");
+    return sv::text::workspaceOrShipped(dm_.programFolder(), QStringLiteral("rapor/") + name + QStringLiteral(".xml"));
+}
+
+QString ReportFrame::editableTemplatePath(const QString& name) const
+{
+    const QString own = dm_.programFolder() + QStringLiteral("/rapor/") + name + QStringLiteral(".xml");
+    const QString found = templatePath(name);
+    if (found != own && QDir().mkpath(QFileInfo(own).absolutePath()) && QFile::copy(found, own))
+        QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::ReadOther);
+    return own;
 }
 
 report::ReportData ReportFrame::data() const

@@ -34,6 +34,9 @@ public:
     void bind(ds::Dataset* d1, ds::Dataset* d2 = nullptr, ds::Dataset* d3 = nullptr);
 
     QString templatePath(const QString& name) const;
+    // The workspace's own file for editing: a shipped template is copied into the workspace
+    // first, so a workstation's changes stay with it.
+    QString editableTemplatePath(const QString& name) const;
     report::ReportData data() const;
 
     // Loads the template and prints it on the printer named by the settings column

@@ -7,7 +7,7 @@ namespace sv::windowkit {
 
 void designReport(data::Tdm& dm, const QString& templateName, QWidget* parent, const char* printerColumn)
 {
-    report::DesignerWindow designer(dm.Report.templatePath(templateName), dm.Report.data(), dm.programFolder(), parent);
+    report::DesignerWindow designer(dm.Report.editableTemplatePath(templateName), dm.Report.data(), dm.programFolder(), parent);
     if (printerColumn)
         designer.setPrinter(dm.ayar(printerColumn));
     designer.exec();

@@ -1,6 +1,7 @@
 #include "workspace.h"
 
 #include "data/databases.h"
+#include "platform/text/shipped.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -85,7 +86,12 @@ void initWorkspace(const QString& dirPath, const WorkspaceOptions& options)
                       "user=" + options.credentials.user.toUtf8() + "\n"
                       "password=" + options.credentials.password.toUtf8() + "\n",
                       true);
-        if (!writeBackgroundPicture(root + QStringLiteral("/image.jpg")))
+        const QString shipped = text::shippedDataFolder();
+        const QString shippedPicture = shipped + QStringLiteral("/image.jpg");
+        if (!shipped.isEmpty() && QFileInfo::exists(shippedPicture)) {
+            if (!QFile::copy(shippedPicture, root + QStringLiteral("/image.jpg")))
+                throw fb::Error(QStringLiteral("Cannot copy the background picture %1").arg(shippedPicture));
+        } else if (!writeBackgroundPicture(root + QStringLiteral("/image.jpg")))
             throw fb::Error(QStringLiteral("Cannot write the background picture"));
         copyTemplates(options.templateSource, root + QStringLiteral("/rapor"));
     } catch (...) {

@@ -11,7 +11,8 @@ struct WorkspaceOptions {
     bool demo = false;
     QString adminPassword;
     fb::Credentials credentials = fb::Credentials::defaults();
-    QString templateSource = QStringLiteral(":/rapor");  // where report templates are copied from
+    // Where report templates are copied from: the package's data folder, else the ones built in.
+    QString templateSource = QStringLiteral(":/rapor");
 };
 
 // Creates DIR (or uses an empty one) holding database.txt, DB_AYAR.GDB, servinola.conf,

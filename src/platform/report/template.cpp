@@ -2,6 +2,7 @@
 
 #include "platform/report/expression.h"
 #include "platform/report/reporterror.h"
+#include "platform/text/shipped.h"
 
 #include <QDir>
 #include <QFile>
@@ -552,7 +553,7 @@ QString ReportTemplate::locate(const QString& nameOrPath, const QString& program
     if (QFileInfo(nameOrPath).isFile() || nameOrPath.contains(QLatin1Char('/')) ||
         nameOrPath.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         return nameOrPath;
-    return QDir(programDir).filePath(QStringLiteral("rapor/%1.xml").arg(nameOrPath));
+    return text::workspaceOrShipped(programDir, QStringLiteral("rapor/%1.xml").arg(nameOrPath));
 }
 
 }  // namespace sv::report

@@ -14,9 +14,10 @@ struct Run {
     QString err;
 };
 
-Run admin(const QStringList& args)
+Run admin(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ADMIN_TOOL), args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -30,6 +31,31 @@ QVariant scalar(const QString& db, const QString& sql)
     sv::fb::Transaction t(c);
     t.start();
     return t.selectValue(sql);
+}
+
+struct TestServer {
+    QString dir;
+    sv::fb::Credentials owner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    bool available() const { return !dir.isEmpty(); }
+};
+
+TestServer testServer()
+{
+    TestServer s;
+    if (qEnvironmentVariable("SERVINOLA_TEST_SERVER") != "localhost")
+        return s;  // setup-server talks to the server on its own machine
+    s.dir = qEnvironmentVariable("SERVINOLA_TEST_SERVER_DIR");
+    s.owner = {qEnvironmentVariable("SERVINOLA_TEST_SERVER_USER"), qEnvironmentVariable("SERVINOLA_TEST_SERVER_PASSWORD")};
+    s.env.insert("ISC_USER", s.owner.user);
+    s.env.insert("ISC_PASSWORD", s.owner.password);
+    return s;
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 }  // namespace
@@ -94,6 +120,92 @@ private slots:
         QCOMPARE(f.readAll(), before);
         QVERIFY(!QFileInfo::exists(tmp.path() + "/w2"));
         QVERIFY(!QFileInfo::exists(tmp.path() + "/missing"));
+    }
+
+    // The server set up in one command on a copy of the server's configuration: the database is
+    // the server's, the event port is set only when asked, the workstation line and ports are
+    // told, and no password is.
+    void setupServerCreatesTheSharedDatabase()
+    {
+        const TestServer server = testServer();
+        if (!server.available())
+            QSKIP("SERVINOLA_TEST_SERVER=localhost is not set (start it with scripts/test-services.sh)");
+        QTemporaryDir tmp;
+        const QString conf = tmp.path() + "/firebird.conf";
+        {
+            QFile f(conf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# RemoteServicePort = 3050\n#RemoteAuxPort = 0\nRemoteBindAddress = localhost\n");
+        }
+        const QString db = server.dir + "/setup-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
+        QFile::remove(db);
+        const auto cleanup = qScopeGuard([&] { QFile::remove(db); });
+
+        const QStringList setup = {"setup-server", "--db", db, "--demo", "--admin-password", "Adm1n-pw",
+                                   "--host", "kasa1", "--firebird-conf", conf};
+        Run r = admin(setup, server.env);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains("  kasa1:" + db + "\n"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("RemoteAuxPort is not set") && r.err.contains("--set-aux-port"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("3050/tcp") && !r.err.contains("3051/tcp"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("RemoteBindAddress = localhost"), qPrintable(r.err));
+        QVERIFY(!r.err.contains("Adm1n-pw") && !r.err.contains(server.owner.password));
+        QVERIFY(!readAll(conf).contains("RemoteAuxPort = 3051"));  // not asked: unchanged
+        QCOMPARE(QFileInfo(db).owner(), QString("firebird"));
+        sv::fb::Connection c;
+        c.open("localhost:" + db, server.owner);
+        {
+            sv::fb::Transaction t(c);
+            t.start();
+            QCOMPARE(t.selectValue("SELECT COUNT(*) FROM T_MASA").toInt(), 20);
+            QVERIFY(sv::data::verifyPassword(
+                "Adm1n-pw", t.selectValue("SELECT SIFRE FROM T_KULLANICI WHERE KULLANICI_ADI = 'admin'").toString()));
+        }
+        c.close();
+
+        // A second run refuses the existing database; with --set-aux-port on another file the
+        // port is written after its commented default and told as the one to open.
+        r = admin(setup, server.env);
+        QVERIFY2(r.code == 1 && r.err.contains("already exists"), qPrintable(r.err));
+        QFile::remove(db);
+        r = admin({"setup-server", "--db", db, "--admin-password", "x", "--firebird-conf", conf, "--set-aux-port"}, server.env);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(readAll(conf).contains("#RemoteAuxPort = 0\nRemoteAuxPort = 3051\nRemoteBindAddress"), qPrintable(readAll(conf)));
+        QVERIFY2(r.err.contains("3050/tcp (database), 3051/tcp"), qPrintable(r.err));
+        QFile::remove(db);
+        r = admin({"setup-server", "--db", db, "--admin-password", "x", "--firebird-conf", conf}, server.env);
+        QVERIFY2(r.code == 0 && !r.err.contains("RemoteAuxPort is not set"), qPrintable(r.err));
+
+        // A workstation's own user works through the role; what is not a user name is refused.
+        const QString user = "KASA_" + QString::number(QCoreApplication::applicationPid());
+        const auto dropUser = qScopeGuard([&] {
+            try {
+                sv::fb::Connection d;
+                d.open("localhost:" + db, server.owner);
+                sv::fb::Transaction t(d);
+                t.execute("DROP USER " + user + " USING PLUGIN Srp");
+                t.commit();
+            } catch (const sv::fb::Error&) {
+            }  // never created
+        });
+        const QString pw = "it's \"k1\"";
+        r = admin({"add-workstation-user", "localhost:" + db, user, "--password", pw}, server.env);
+        QVERIFY2(r.code == 0 && r.err.contains("user=" + user), qPrintable(r.err));
+        QVERIFY(!r.err.contains(pw) && !r.err.contains(server.owner.password));
+        sv::fb::Connection w;
+        w.open("localhost:" + db, {user, pw});
+        {
+            sv::fb::Transaction t(w);
+            t.start();
+            QCOMPARE(t.selectValue("SELECT COUNT(*) FROM T_MASA").toInt(), 0);
+        }
+        w.close();
+        r = admin({"add-workstation-user", "localhost:" + db, user, "--password", pw}, server.env);
+        QVERIFY2(r.code == 1 && r.err.contains("Cannot create the user") && !r.err.contains(pw), qPrintable(r.err));
+        for (const QString& bad : {QString("x; DROP DATABASE"), QString("SYSDBA")}) {
+            r = admin({"add-workstation-user", "localhost:" + db, bad, "--password", "p"}, server.env);
+            QVERIFY2(r.code == 1, qPrintable(r.err));
+        }
     }
 
     // The first release's databases brought to this version, a backup beside each; a second
