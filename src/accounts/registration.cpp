@@ -31,7 +31,6 @@ void registerCommands(windowkit::CommandRegistry& commands)
     commands.add(Surface::MainWindow, QStringLiteral("TL_Cari"), [](const CommandContext& c) {
         if (!data::hasRight(c.dm, "MODUL_CARI"))
             return;
-        c.dm.flags.CariSecimModu = 0;
         TL_Cari window(c.dm, c.work, c.folder, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
@@ -44,15 +43,13 @@ void registerCommands(windowkit::CommandRegistry& commands)
     });
     // "Paket Cari": the delivery customer and address go onto the table's open check
     commands.add(Surface::Panel, QStringLiteral("ToolButton4"), [](const CommandContext& c) {
-        c.dm.flags.CariSecimModu = 3;
-        TL_Cari window(c.dm, c.work, c.folder, c.parent);
+        TL_Cari window(c.dm, c.work, c.folder, c.parent, 3);  // picks the delivery customer
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     });
     commands.serveCustomerPicker([](const CommandContext& c, windowkit::CustomerPick why)
                                      -> std::optional<windowkit::PickedCustomer> {
-        c.dm.flags.CariSecimModu = int(why);
-        TL_Cari window(c.dm, c.work, c.folder, c.parent);
+        TL_Cari window(c.dm, c.work, c.folder, c.parent, int(why));
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
         if (const auto choice = window.choice())

@@ -30,22 +30,22 @@ QToolButton* tool(QWidget* bar, const QString& name, const QString& caption, con
 }
 
 // Picking modes: a sale on credit, a delivery customer, a partial collection's credit part.
-bool picking(const sv::data::Tdm& dm)
+bool picking(int mode)
 {
-    const int mode = dm.flags.CariSecimModu;
     return mode == 2 || mode == 3 || mode == 4;
 }
 
 }  // namespace
 
-TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder)
+TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent,
+                 int CariSecimModu)
+    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder), CariSecimModu_(CariSecimModu)
 {
     setObjectName(QStringLiteral("L_Cari"));
     setWindowTitle(QStringLiteral("Cari Liste"));
     resize(1100, 720);
     // Opened to pick by someone without the customer right: search and pick, nothing else.
-    editable_ = !picking(dm) || sv::data::hasRight(dm, "MODUL_CARI");
+    editable_ = !picking(CariSecimModu_) || sv::data::hasRight(dm, "MODUL_CARI");
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -190,19 +190,12 @@ TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
 TL_Cari::~TL_Cari()
 {
     if (!closed_)
-        sv::ui::runGuarded([this] {
-            dm_.flags.CariSecimModu = 0;
-            dm_.Q_Cari->close();
-        });
+        sv::ui::runGuarded([this] { dm_.Q_Cari->close(); });
 }
 
 void TL_Cari::done(int result)
 {
-    // picking ends with the list, whether or not someone was picked
-    sv::ui::runGuarded([this] {
-        dm_.flags.CariSecimModu = 0;
-        dm_.Q_Cari->close();
-    });
+    sv::ui::runGuarded([this] { dm_.Q_Cari->close(); });
     closed_ = true;
     QDialog::done(result);
 }
@@ -265,8 +258,8 @@ void TL_Cari::customerChosen()
 {
     if (dm_.Q_Cari->isEmpty())
         return;
-    const int mode = dm_.flags.CariSecimModu;
-    if (!picking(dm_)) {
+    const int mode = CariSecimModu_;
+    if (!picking(mode)) {
         cariDuzelt();
         return;
     }

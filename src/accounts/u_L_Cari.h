@@ -1,7 +1,7 @@
 // TL_Cari ("Cari Liste"): the customers with their balances and the current customer's
 // movements, with the card, the eight money cards and the extract. Opened by another window to
-// pick (CariSecimModu 2, 3 or 4), a double click on a customer chooses it and closes the list;
-// a user without the customer right then only searches and picks.
+// pick (its CariSecimModu 2, 3 or 4, given when the list is made), a double click on a customer
+// chooses it and closes the list; a user without the customer right then only searches and picks.
 #pragma once
 
 #include "customers.h"
@@ -20,7 +20,10 @@
 class TL_Cari : public QDialog {
     Q_OBJECT
 public:
-    TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent = nullptr);
+    // CariSecimModu: what a double click on a customer does: 0 open the card, 2 pick for the
+    // customer-account close, 3 attach as delivery customer, 4 pick for the partial collection.
+    TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent = nullptr,
+            int CariSecimModu = 0);
     ~TL_Cari() override;
 
     QLineEdit* edt_CariAra;
@@ -60,6 +63,7 @@ private:
     sv::data::Tdm& dm_;
     sv::data::WorkQueries& work_;
     QString folder_;
+    const int CariSecimModu_;
     bool editable_ = true;
     bool upperCase_ = false;
     bool closed_ = false;

@@ -1,4 +1,5 @@
 #include "datamodule.h"
+#include "payments.h"
 
 #include "platform/text/numbermask.h"
 
@@ -252,7 +253,10 @@ void Tdm::defineMain()
     formats(Q_Cari, {"BORC", "ALACAK", "BAKIYE"}, kMoney);
     formats(Q_Banka, {"GIREN", "CIKAN", "BAKIYE"}, kMoney);
     formats(Q_FaturaHareket, {"SATIS_FIYATI", "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
-    formats(qry_Adisyon, {"TUTAR", "B_TUTAR", "K_TUTAR", "ISKONTO", "ARA_TUTAR", "V_TUTAR"}, kMoneyTL);
+    QStringList checkAmounts{QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("ARA_TUTAR")};
+    for (const PaymentPartRow& part : paymentParts())
+        checkAmounts << QLatin1String(part.amountColumn);
+    formats(qry_Adisyon, checkAmounts, kMoneyTL);
 }
 
 void Tdm::defineRules()
@@ -305,11 +309,8 @@ void Tdm::defineRules()
     Q_Adisyon_2->events.afterPost = [reopenCounter](Dataset&) { reopenCounter(); };
 
     Q_Stok_Hareket->events.beforeInsert = [this](Dataset&) { flags.HareketModu = 1; };
-    Q_Stok_Hareket->events.afterInsert = [this, userName](Dataset& ds) {
-        ds.field("E_KULLANICI").setValue(userName());
-        if (ayar("GARSON_OPSIYON") == QLatin1String("True") && hooks.pickWaiter)
-            hooks.pickWaiter(*this);
-    };
+    // the waiter of a new line is asked by the order entry before its unit starts
+    Q_Stok_Hareket->events.afterInsert = [userName](Dataset& ds) { ds.field("E_KULLANICI").setValue(userName()); };
     Q_Stok_Hareket->events.beforePost = [this](Dataset& ds) {
         // a sale line is never stored without the table's open check
         if (Q_Adisyon->isEmpty() || Q_Adisyon->field("ADISYON_ID").isNull())

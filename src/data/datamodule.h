@@ -35,8 +35,9 @@ public:
 struct Hooks {
     // Paint a table's button: Windows colour value and caption (the panel knows its buttons).
     std::function<void(int masaId, int colour, const QString& caption)> paintTableButton;
-    // Let the waiter choose who serves a new line; writes Q_Stok_Hareket.GARSON.
-    std::function<void(Tdm& dm)> pickWaiter;
+    // "Garson seçimi zorunlu": asks who serves a new line and returns the waiter's name. The
+    // order entry asks before the line's unit starts, never while a unit holds rows.
+    std::function<QString(Tdm& dm)> pickWaiter;
 };
 
 class Tdm : public QObject {

@@ -23,9 +23,10 @@ struct Flags {
     int AyarModu = 0;       // 2 once the settings row was put in edit mode in this run
     int HareketModu = 0;    // 1 commit after every stored check line; 2 hold commits
     int ParcaModu = 0;      // 1 a second check belongs to the current table; 2 to the split's target
-    int TahsilatModu = 0;   // 1 settle the table's main check; 2 the sub-check
-    int CariSecimModu = 0;  // what picking a customer does
-    int StokSecimModu = 0;  // what picking a product in the stock list does
+    // Read by no window: a closing window is told which check it settles when it is made
+    // (TF_ParaUzeri, TF_Kart over a sub-check), the customer and product lists what a pick does.
+    // Kept only while servinola-load still writes it.
+    int TahsilatModu = 0;
 };
 
 // Work of the program's own on a row that the edit rules watch (the table's total after a stored

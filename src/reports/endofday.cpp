@@ -1,5 +1,7 @@
 #include "endofday.h"
 
+#include "data/payments.h"
+
 namespace sv::reports {
 
 namespace {
@@ -21,9 +23,11 @@ void storePeriod(data::Tdm& dm, const QVariant& from, const QVariant& to)
 
 QString endOfDaySql(const EndOfDayQuery& query)
 {
-    QString sql = QStringLiteral(
-        "SELECT SUM(K_TUTAR) AS T_KASA, SUM(B_TUTAR) AS T_BANKA, SUM(V_TUTAR) AS T_CARI, MASA_ADI FROM T_ADISYON "
-        "WHERE ACIK_KAPALI = 1 AND SILME_ID = 1 AND IPTAL_ID = 1  ");
+    // one sum per payment part, named as the template reads it (SUM(K_TUTAR) AS T_KASA, ...)
+    QString sql = QStringLiteral("SELECT ");
+    for (const data::PaymentPartRow& part : data::paymentParts())
+        sql += QStringLiteral("SUM(%1) AS %2, ").arg(QLatin1String(part.amountColumn), QLatin1String(part.endOfDayColumn));
+    sql += QStringLiteral("MASA_ADI FROM T_ADISYON WHERE ACIK_KAPALI = 1 AND SILME_ID = 1 AND IPTAL_ID = 1  ");
     // The typed prefix goes as a parameter, never into the text of the statement.
     if (!query.tablePrefix.isEmpty())
         sql += QStringLiteral("\nAND MASA_ADI LIKE CAST(:D_MASA AS VARCHAR(100)) ");

@@ -22,7 +22,8 @@ struct EndOfDayQuery {
 
 // The statement for the query; its parameters are D_TARIH_1, D_TARIH_2 and D_MASA.
 QString endOfDaySql(const EndOfDayQuery& query);
-// Runs the summary into WorkQuery7: one row per table name with MASA_ADI, T_KASA, T_BANKA, T_CARI.
+// Runs the summary into WorkQuery7: one row per table name with MASA_ADI and each payment part's
+// end-of-day column (data::paymentParts(): T_KASA, T_BANKA, T_CARI).
 void openEndOfDay(data::WorkQueries& work, const EndOfDayQuery& query);
 
 // What the end-of-day windows hold when a button is pressed.

@@ -96,15 +96,23 @@ int idByName(ds::Dataset& list, const QString& sql, const QString& name)
 
 }  // namespace
 
+// The accounts a card part is booked to: the bank accounts of the card part's type.
+static int cardAccountType()
+{
+    return int(data::paymentPart(data::PaymentPart::Card).accountType.value_or(data::AccountType::Pos));
+}
+
 QStringList openPosAccountList(data::WorkQueries& work)
 {
-    return openNames(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = 1  ORDER BY BANKA_ID "),
+    return openNames(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = %1  ORDER BY BANKA_ID ")
+                                  .arg(cardAccountType()),
                      "BANKA_ADI");
 }
 
 int posAccountByName(data::WorkQueries& work, const QString& name)
 {
-    return idByName(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = 1 ORDER BY BANKA_ID"),
+    return idByName(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = %1 ORDER BY BANKA_ID")
+                                 .arg(cardAccountType()),
                     name);
 }
 
@@ -235,29 +243,43 @@ SplitRequest splitPayment(const SplitEntries& e)
     return r;
 }
 
+const data::PaymentKind& Payment::kind() const
+{
+    if (const data::PaymentKind* k = data::paymentKind(tahsilatId))
+        return *k;
+    throw fb::Error(QStringLiteral("Tanımsız tahsilat türü: %1").arg(tahsilatId));
+}
+
+std::optional<Payment::Part> Payment::part(data::PaymentPart which) const
+{
+    const auto it = parts.find(which);
+    if (it == parts.end())
+        return std::nullopt;
+    return it->second;
+}
+
 Payment Payment::inCash(int kasaId)
 {
     Payment p;
-    p.cash = Part{kasaId, std::nullopt};
-    p.tahsilatId = 1;
+    p.parts[data::PaymentPart::Cash] = Part{kasaId, std::nullopt};
+    p.tahsilatId = data::tahsilat::Nakit;
     return p;
 }
 
 Payment Payment::byCard(int bankaId)
 {
     Payment p;
-    p.card = Part{bankaId, std::nullopt};
-    p.tahsilatId = 2;
+    p.parts[data::PaymentPart::Card] = Part{bankaId, std::nullopt};
+    p.tahsilatId = data::tahsilat::Kart;
     return p;
 }
 
 Payment Payment::onAccount(int cariId)
 {
     Payment p;
-    p.credit = Part{cariId, std::nullopt};
-    p.tahsilatId = 4;
+    p.parts[data::PaymentPart::Credit] = Part{cariId, std::nullopt};
+    p.tahsilatId = data::tahsilat::Veresiye;
     p.customerId = cariId;
-    p.voucherWithFisNo = true;
     return p;
 }
 
@@ -265,10 +287,13 @@ Payment Payment::split(std::optional<Part> cash, std::optional<Part> card, std::
                        const QVariant& customerId)
 {
     Payment p;
-    p.cash = cash;
-    p.card = card;
-    p.credit = credit;
-    p.tahsilatId = 3;
+    if (cash)
+        p.parts[data::PaymentPart::Cash] = *cash;
+    if (card)
+        p.parts[data::PaymentPart::Card] = *card;
+    if (credit)
+        p.parts[data::PaymentPart::Credit] = *credit;
+    p.tahsilatId = data::tahsilat::Parcali;
     p.customerId = customerId;
     return p;
 }
@@ -285,22 +310,40 @@ CashCloseResult closeCheckByCard(data::Tdm& dm, data::WorkQueries& work, int ban
 
 namespace {
 
-// The movement of one part: money into a register or a bank account, or a debit voucher of the
-// customer.
-void bookPart(data::Tdm& dm, data::WorkQueries& work, const QString& sql, const QString& accountParam, int accountId,
-              double amount, int adisyonId, const QDateTime& when, bool withUser, const QString& islemTipi)
+// The movement of one part as its row says: money into a register or a bank account, or a debit
+// voucher of the customer. The statement is the close's own.
+void bookPart(data::Tdm& dm, fb::Transaction& tr, const data::PaymentPartRow& row, const data::PaymentKind& kind,
+              int accountId, double amount, int adisyonId, const QDateTime& when, const QString& islemTipi)
 {
-    ds::Dataset& insert = work[6];
-    insert.close();
-    insert.setSql(sql);
-    insert.setParam(QStringLiteral("D_ADISYON_ID"), adisyonId);
-    insert.setParam(QStringLiteral("D_GIREN"), amount);
-    insert.setParam(QStringLiteral("D_ISLEM_TIPI"), islemTipi);
-    insert.setParam(accountParam, accountId);
-    insert.setParam(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
-    if (withUser)
-        insert.setParam(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
-    insert.execSql();
+    QStringList columns{QStringLiteral("GIREN"), QStringLiteral("TARIH"), QStringLiteral("TURU_ID"),
+                        QLatin1String(row.accountColumn), QStringLiteral("ISLEM_TIPI"), QStringLiteral("ADISYON_ID")};
+    QStringList values{QStringLiteral(":D_GIREN"), QStringLiteral(":D_TARIH"), QStringLiteral("1"),
+                       QStringLiteral(":D_ACCOUNT"), QStringLiteral(":D_ISLEM_TIPI"), QStringLiteral(":D_ADISYON_ID")};
+    if (row.turu) {
+        columns.prepend(QStringLiteral("TURU"));
+        values.prepend(QStringLiteral(":D_TURU"));
+    }
+    if (row.withUser) {
+        columns << QStringLiteral("E_KULLANICI");
+        values << QStringLiteral(":D_E_KULLANICI");
+    }
+    if (kind.customer) {
+        columns << QStringLiteral("FIS_NO");
+        values << QStringLiteral("(SELECT FIS_NO FROM T_ADISYON WHERE ADISYON_ID = :D_ADISYON_ID)");
+    }
+    fb::Statement insert(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(QLatin1String(row.bookingTable), columns.join(QStringLiteral(", ")),
+                                      values.join(QStringLiteral(", "))));
+    insert.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+    insert.setParameter(QStringLiteral("D_GIREN"), amount);
+    insert.setParameter(QStringLiteral("D_ISLEM_TIPI"), islemTipi);
+    insert.setParameter(QStringLiteral("D_ACCOUNT"), accountId);
+    insert.setParameter(QStringLiteral("D_TARIH"), when.isValid() ? QVariant(when) : QVariant());
+    if (row.turu)
+        insert.setParameter(QStringLiteral("D_TURU"), QLatin1String(row.turu));
+    if (row.withUser)
+        insert.setParameter(QStringLiteral("D_E_KULLANICI"), dm.Q_Kullanici->field("KULLANICI_ADI").value());
+    insert.execute();
 }
 
 }  // namespace
@@ -317,20 +360,22 @@ struct Closing {
 };
 Closing closingOf(data::Tdm& dm, const Payment& payment)
 {
-    if (payment.subCheck)
-        return {dm.Q_Adisyon_2, dm.Q_Stok_Hareket_2, dm.qry_Sum_2, 2, QStringLiteral("ALT-ADISYON")};
-    return {dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum, 1, QStringLiteral("ADISYON")};
+    const data::CheckModeRow& mode = data::checkMode(payment.mode);
+    if (payment.mode == data::CheckMode::Sub)
+        return {dm.Q_Adisyon_2, dm.Q_Stok_Hareket_2, dm.qry_Sum_2, mode.turuId, QLatin1String(mode.islemTipi)};
+    return {dm.Q_Adisyon, dm.Q_Stok_Hareket, dm.qry_Sum, mode.turuId, QLatin1String(mode.islemTipi)};
 }
 
 // The close's unit: the check's totals and state and every movement, or nothing. `alsoInUnit`
 // runs inside it, after the movements. True when the unit was committed (joined to an outer one
 // when one is open).
-bool bookClose(data::Tdm& dm, data::WorkQueries& work, const Payment& payment, CashCloseResult& result,
+bool bookClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result,
                const std::function<void(fb::Transaction&)>& alsoInUnit)
 {
     const Closing closing = closingOf(dm, payment);
-    for (const auto& part : {payment.cash, payment.card, payment.credit})
-        if (part && part->amount && *part->amount < 0) {
+    const data::PaymentKind& kind = payment.kind();
+    for (const auto& [which, part] : payment.parts)
+        if (part.amount && *part.amount < 0) {
             result.outcome = CashCloseResult::Outcome::NegativePart;
             return false;
         }
@@ -351,13 +396,12 @@ bool bookClose(data::Tdm& dm, data::WorkQueries& work, const Payment& payment, C
 
     // The settings row edited in the window (the receipt box) is kept; a sale on credit keeps it
     // before the check is touched, the others once the close stands.
-    const bool creditOnly = payment.tahsilatId == 4;
     auto saveSettings = [&] {
         dm.T_Ayar->edit();
         dm.T_Ayar->post();
         dm.commitSettings();
     };
-    if (creditOnly && dm.flags.AyarModu == 2)
+    if (kind.customer && dm.flags.AyarModu == 2)
         saveSettings();
 
     fb::Transaction& tr = dm.IBTransaction1;
@@ -388,53 +432,37 @@ bool bookClose(data::Tdm& dm, data::WorkQueries& work, const Payment& payment, C
             dm.paintCurrentTable();
             return false;
         }
-        // a part without an amount is the whole due
-        auto partAmount = [&](const std::optional<Payment::Part>& part) -> QVariant {
-            if (!part)
-                return {};
-            return part->amount ? QVariant(*part->amount) : sums.araTutar;
-        };
-        const QVariant cash = partAmount(payment.cash), card = partAmount(payment.card),
-                       credit = partAmount(payment.credit);
+        // a part without an amount is the whole due; every amount column of the table is
+        // written, a part not paid as null
+        QStringList set;
+        QList<QVariant> amounts;
+        for (const data::PaymentPartRow& row : data::paymentParts()) {
+            const std::optional<Payment::Part> part = payment.part(row.part);
+            set << QStringLiteral("%1 = :D_%1").arg(QLatin1String(row.amountColumn));
+            amounts << (!part ? QVariant() : part->amount ? QVariant(*part->amount) : sums.araTutar);
+        }
         fb::Statement close(tr, QStringLiteral(
             "UPDATE T_ADISYON SET TARIH_2 = :D_TARIH_2, ACIK_KAPALI = 1, TUTAR = :D_TUTAR, "
-            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, K_TUTAR = :D_K_TUTAR, B_TUTAR = :D_B_TUTAR, "
-            "V_TUTAR = :D_V_TUTAR, TAHSILAT_ID = :D_TAHSILAT_ID, CARI_ID = COALESCE(:D_CARI_ID, CARI_ID) "
-            "WHERE ADISYON_ID = :D_ADISYON_ID"));
+            "ISKONTO = :D_ISKONTO, ARA_TUTAR = :D_ARA_TUTAR, %1, "
+            "TAHSILAT_ID = :D_TAHSILAT_ID, CARI_ID = COALESCE(:D_CARI_ID, CARI_ID) "
+            "WHERE ADISYON_ID = :D_ADISYON_ID").arg(set.join(QStringLiteral(", "))));
         close.setParameter(QStringLiteral("D_TARIH_2"), when.isValid() ? QVariant(when) : QVariant());
         close.setParameter(QStringLiteral("D_TUTAR"), sums.tutar);
         close.setParameter(QStringLiteral("D_ISKONTO"), sums.iskonto);
         close.setParameter(QStringLiteral("D_ARA_TUTAR"), sums.araTutar);
-        close.setParameter(QStringLiteral("D_K_TUTAR"), cash);
-        close.setParameter(QStringLiteral("D_B_TUTAR"), card);
-        close.setParameter(QStringLiteral("D_V_TUTAR"), credit);
+        for (int i = 0; i < data::paymentParts().size(); ++i)
+            close.setParameter(QStringLiteral("D_%1").arg(QLatin1String(data::paymentParts()[i].amountColumn)),
+                               amounts[i]);
         close.setParameter(QStringLiteral("D_TAHSILAT_ID"), payment.tahsilatId);
         close.setParameter(QStringLiteral("D_CARI_ID"), payment.customerId);
         close.setParameter(QStringLiteral("D_ADISYON_ID"), result.adisyonId);
         close.execute();
-        if (payment.cash)
-            bookPart(dm, work, QStringLiteral(
-                "INSERT INTO T_KASA_HAREKET (GIREN, TARIH, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
-                "VALUES (:D_GIREN, :D_TARIH, 1, :D_KASA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "),
-                QStringLiteral("D_KASA_ID"), payment.cash->accountId, amountOf(cash), result.adisyonId, when, true,
-                closing.islemTipi);
-        if (payment.card)
-            bookPart(dm, work, QStringLiteral(
-                "INSERT INTO T_BANKA_HAREKET (GIREN, TARIH, TURU_ID, BANKA_ID, ISLEM_TIPI, ADISYON_ID, E_KULLANICI ) \n"
-                "VALUES (:D_GIREN, :D_TARIH, 1, :D_BANKA_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, :D_E_KULLANICI   ) "),
-                QStringLiteral("D_BANKA_ID"), payment.card->accountId, amountOf(card), result.adisyonId, when, true,
-                closing.islemTipi);
-        if (payment.credit) {
-            // a debit of the customer; the sale is theirs to pay
-            bookPart(dm, work, payment.voucherWithFisNo ? QStringLiteral(
-                "INSERT INTO T_DEKONT_HAREKET (TURU, GIREN, TARIH, TURU_ID, CARI_ID, ISLEM_TIPI, ADISYON_ID, FIS_NO ) \n"
-                "VALUES ('Adisyon', :D_GIREN, :D_TARIH, 1, :D_CARI_ID, :D_ISLEM_TIPI, :D_ADISYON_ID, "
-                "(SELECT FIS_NO FROM T_ADISYON WHERE ADISYON_ID = :D_ADISYON_ID)  ) ")
-                                                          : QStringLiteral(
-                "INSERT INTO T_DEKONT_HAREKET (TURU, GIREN, TARIH, TURU_ID, CARI_ID, ISLEM_TIPI, ADISYON_ID ) \n"
-                "VALUES ('Adisyon', :D_GIREN, :D_TARIH, 1, :D_CARI_ID, :D_ISLEM_TIPI, :D_ADISYON_ID  ) "),
-                QStringLiteral("D_CARI_ID"), payment.credit->accountId, amountOf(credit), result.adisyonId, when,
-                false, closing.islemTipi);
+        // each part's movement, in the table's order
+        for (int i = 0; i < data::paymentParts().size(); ++i) {
+            const data::PaymentPartRow& row = data::paymentParts()[i];
+            if (const std::optional<Payment::Part> part = payment.part(row.part))
+                bookPart(dm, tr, row, kind, part->accountId, amountOf(amounts[i]), result.adisyonId, when,
+                         closing.islemTipi);
         }
         if (alsoInUnit)
             alsoInUnit(tr);
@@ -447,8 +475,8 @@ bool bookClose(data::Tdm& dm, data::WorkQueries& work, const Payment& payment, C
 void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
 {
     const Closing closing = closingOf(dm, payment);
+    const data::PaymentKind& kind = payment.kind();
     ds::Dataset& check = *closing.check;
-    const bool creditOnly = payment.tahsilatId == 4;
     auto saveSettings = [&] {
         dm.T_Ayar->edit();
         dm.T_Ayar->post();
@@ -456,33 +484,28 @@ void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
     };
 
     // The close is durable from here on; what follows can fail without undoing it.
-    if (!creditOnly && dm.flags.AyarModu == 2)
+    if (!kind.customer && dm.flags.AyarModu == 2)
         afterCommit(result, saveSettings);
     // cash taken (a cash close, a split's cash part): the drawer opens, whatever the receipt does
-    if (payment.cash)
+    if (payment.part(data::PaymentPart::Cash))
         afterCommit(result, [&] { dm.Report.openCashDrawer(); });
-    if (payment.tahsilatId != 3) {
-        const char* flag = creditOnly ? "VERESIYE_FIS_FT" : "NAKIT_FIS_FT";
+    if (const std::optional<data::PaymentReceipt>& receipt = kind.receipt) {
         int copies = 1;
-        if (creditOnly) {
+        if (receipt->copiesFrom) {
             bool ok = false;
-            copies = dm.ayar("VERESIYE_FIS_PRINT_AD").toInt(&ok);
+            copies = dm.ayar(receipt->copiesFrom).toInt(&ok);
             if (!ok)
                 copies = 0;
         }
-        if (dm.ayar(flag) == QLatin1String("True") && copies > 0)
+        if (dm.ayar(receipt->enabledBy) == QLatin1String("True") && copies > 0)
             result.printed = afterCommit(result, [&] {
                 check.refreshCurrent();  // the receipt shows the check as just closed
                 dm.Report.bind(closing.check, closing.lines, closing.sums);
-                for (int i = 0; i < copies; ++i) {
-                    if (creditOnly)
-                        dm.Report.print(QStringLiteral("veresiyefisi"), "YAZICI_4");
-                    else
-                        dm.Report.print(QStringLiteral("adisyonfisi"), "YAZICI_1");
-                }
+                for (int i = 0; i < copies; ++i)
+                    dm.Report.print(QLatin1String(receipt->templateName), receipt->printer);
             });
     }
-    if (!payment.subCheck)
+    if (payment.mode == data::CheckMode::Main)
         afterCommit(result, [&] {
             rereadTable(dm);
             dm.paintCurrentTable();  // free now
@@ -491,13 +514,13 @@ void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
 
 }  // namespace
 
-CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment)
+CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& /*work*/, const Payment& payment)
 {
     CashCloseResult result;
     // safe to repeat: the close re-reads the check's sums inside its unit
     const bool booked = data::retryOnLockConflict(dm.IBTransaction1, [&] {
         result = CashCloseResult();
-        return bookClose(dm, work, payment, result, {});
+        return bookClose(dm, payment, result, {});
     });
     if (booked)
         afterClose(dm, payment, result);
@@ -506,14 +529,14 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
 
 CashCloseResult paySubCheck(data::Tdm& dm, data::WorkQueries& work, tables::SubCheck& subCheck, Payment payment)
 {
-    payment.subCheck = true;
+    payment.mode = data::CheckMode::Sub;
     CashCloseResult result;
     if (!subCheck.isOpen()) {
         result.outcome = CashCloseResult::Outcome::NotOpen;
         return result;
     }
     try {
-        if (!bookClose(dm, work, payment, result, [&](fb::Transaction& tr) { subCheck.takePaidUnits(tr); }))
+        if (!bookClose(dm, payment, result, [&](fb::Transaction& tr) { subCheck.takePaidUnits(tr); }))
             return result;
     } catch (const data::Refused&) {
         // the main check was closed or changed elsewhere: nothing of the payment stays

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "data/payments.h"
 #include "data/u_Degiskenler.h"
 #include "tables/subcheck.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace sv::settlement {
@@ -55,20 +57,22 @@ CashCloseResult closeCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kas
 // TAHSILAT_ID 2) and booked as an income movement of the POS account bankaId.
 CashCloseResult closeCheckByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId);
 
-// What a check is settled with. A part names the register, bank account or customer that
-// receives it and its amount; a part without an amount is the whole due as the lines say.
+// What a check is settled with: a kind of the payment table (data/payments.h) and its parts. A
+// part names the register, bank account or customer that receives it and its amount; a part
+// without an amount is the whole due as the lines say.
 struct Payment {
     struct Part {
-        int accountId = 0;              // KASA_ID, BANKA_ID or CARI_ID
+        int accountId = 0;              // KASA_ID, BANKA_ID or CARI_ID (the part's account column)
         std::optional<double> amount;   // nothing: the whole due
     };
-    std::optional<Part> cash;    // K_TUTAR and a T_KASA_HAREKET income
-    std::optional<Part> card;    // B_TUTAR and a T_BANKA_HAREKET income
-    std::optional<Part> credit;  // V_TUTAR and a T_DEKONT_HAREKET debit voucher of the customer
-    int tahsilatId = 1;          // 1 cash, 2 card, 3 split, 4 customer account
+    int tahsilatId = data::tahsilat::Nakit;  // the kind (data::paymentKinds())
+    // the parts paid, each written into its amount column and booked in its booking table
+    std::map<data::PaymentPart, Part> parts;
     QVariant customerId;         // written into the check's CARI_ID when not null
-    bool voucherWithFisNo = false;  // the voucher carries the check's FIS_NO
-    bool subCheck = false;          // the sub-check being paid (Q_Adisyon_2), not the main check
+    data::CheckMode mode = data::CheckMode::Main;  // Sub: the sub-check being paid (Q_Adisyon_2)
+
+    const data::PaymentKind& kind() const;
+    std::optional<Part> part(data::PaymentPart which) const;
 
     static Payment inCash(int kasaId);
     static Payment byCard(int bankaId);
@@ -80,12 +84,12 @@ struct Payment {
 
 // Closes the check Q_Adisyon stands on as the payment says, in one unit with its movements (see
 // closeCheckInCash). A part below zero is refused (Outcome::NegativePart) and nothing is written.
-// After the commit the receipt of the payment is printed: the check receipt for cash and card
-// when NAKIT_FIS_FT is "True", the credit receipt VERESIYE_FIS_PRINT_AD times on YAZICI_4 when
-// VERESIYE_FIS_FT is "True", none for a split payment.
+// After the commit the receipt of the payment's kind is printed (PaymentKind::receipt): the check
+// receipt for cash and card when NAKIT_FIS_FT is "True", the credit receipt VERESIYE_FIS_PRINT_AD
+// times on YAZICI_4 when VERESIYE_FIS_FT is "True", none for a split payment.
 CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment& payment);
 
-// Pays the sub-check in cash or by card (the payment's cash or card part, with subCheck set): the
+// Pays the sub-check in cash or by card (the payment's cash or card part, in CheckMode::Sub): the
 // sub-check closed with its movement ("ALT-ADISYON") and the main check's lines lowered by the
 // units paid, all in one unit with the sub-check's own work, then committed. A refusal or an
 // error writes nothing and leaves the sub-check open to try again or discard.

@@ -39,15 +39,13 @@ void registerCommands(windowkit::CommandRegistry& commands)
     commands.add(Surface::Panel, QStringLiteral("btn_Nakit"), [](const CommandContext& c) {
         if (!data::hasRight(c.dm, "PANEL_NAKIT"))
             return;
-        c.dm.flags.TahsilatModu = 1;  // the table's main check
-        TF_ParaUzeri window(c.dm, c.work, c.parent);
+        TF_ParaUzeri window(c.dm, c.work, c.parent);  // the table's main check
         if (window.ready())
             window.exec();
     });
     commands.add(Surface::Panel, QStringLiteral("btn_Kart"), [](const CommandContext& c) {
         if (!data::hasRight(c.dm, "PANEL_KART"))
             return;
-        c.dm.flags.TahsilatModu = 1;
         TF_Kart window(c.dm, c.work, c.parent);
         if (window.ready())
             window.exec();
@@ -103,7 +101,6 @@ void registerCommands(windowkit::CommandRegistry& commands)
             window.exec();
         }
         sub.cancel();  // unpaid, nothing of it stays
-        c.dm.flags.TahsilatModu = 1;
         if (!sub.preparationError().isEmpty())
             throw fb::Error(sub.preparationError());
     });

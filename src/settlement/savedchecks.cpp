@@ -1,5 +1,6 @@
 #include "savedchecks.h"
 
+#include "data/payments.h"
 #include "data/rights.h"
 #include "tables/orderentry.h"
 
@@ -46,42 +47,31 @@ void openSavedChecks(data::Tdm& dm)
 
 SavedCheckTotals savedCheckTotals(data::Tdm& dm)
 {
-    fb::Statement st(dm.IBTransaction1,
-                     QStringLiteral("SELECT SUM(ISKONTO), SUM(TUTAR), SUM(ARA_TUTAR), SUM(K_TUTAR), SUM(B_TUTAR), "
-                                    "SUM(V_TUTAR) FROM T_ADISYON ") + kSavedChecksWhere);
+    QString sql = QStringLiteral("SELECT SUM(ISKONTO), SUM(TUTAR), SUM(ARA_TUTAR)");
+    for (const data::PaymentPartRow& part : data::paymentParts())
+        sql += QStringLiteral(", SUM(%1)").arg(QLatin1String(part.amountColumn));
+    fb::Statement st(dm.IBTransaction1, sql + QStringLiteral(" FROM T_ADISYON ") + kSavedChecksWhere);
     st.open();
     SavedCheckTotals t;
     if (st.fetch()) {
-        double* into[] = {&t.iskonto, &t.tutar, &t.araTutar, &t.nakit, &t.kart, &t.veresiye};
-        for (int i = 0; i < 6; ++i)
-            *into[i] = st.value(i).toDouble();  // no check at all: 0
+        // no check at all: 0
+        t.iskonto = st.value(0).toDouble();
+        t.tutar = st.value(1).toDouble();
+        t.araTutar = st.value(2).toDouble();
+        int i = 3;
+        for (const data::PaymentPartRow& part : data::paymentParts())
+            t.paid.insert(QLatin1String(part.amountColumn), st.value(i++).toDouble());
     }
     st.close();
     return t;
 }
 
-SavedCheckKind savedCheckKind(const QVariant& tahsilatId, const QVariant& iptalId)
+QString deleteQuestion(const QVariant& tahsilatId, const QVariant& iptalId)
 {
-    switch (tahsilatId.isNull() ? 0 : tahsilatId.toInt()) {
-    case 1: return SavedCheckKind::Cash;
-    case 2: return SavedCheckKind::Card;
-    case 3: return SavedCheckKind::Split;
-    case 4: return SavedCheckKind::Credit;
-    default: break;
-    }
-    return !iptalId.isNull() && iptalId.toInt() == 2 ? SavedCheckKind::Cancelled : SavedCheckKind::Other;
-}
-
-QString deleteQuestion(SavedCheckKind kind)
-{
-    switch (kind) {
-    case SavedCheckKind::Cash: return QStringLiteral("Bağlı olduğu kasa fişide silinecek! Onaylıyor musunuz?");
-    case SavedCheckKind::Card: return QStringLiteral("Bağlı olduğu banka fişide silinecek! Onaylıyor musunuz?");
-    case SavedCheckKind::Split: return QStringLiteral("Bağlı olduğu banka ve kasa fişide silinecek! Onaylıyor musunuz?");
-    case SavedCheckKind::Credit: return QStringLiteral("Bağlı olduğu dekont fişide silinecek! Onaylıyor musunuz?");
-    case SavedCheckKind::Cancelled: return QStringLiteral("iptal fişi silinecek! Onaylıyor musunuz?");
-    case SavedCheckKind::Other: break;
-    }
+    if (const data::PaymentKind* kind = data::paymentKind(tahsilatId))
+        return QString::fromUtf8(kind->deleteQuestion);
+    if (!iptalId.isNull() && iptalId.toInt() == 2)
+        return QStringLiteral("iptal fişi silinecek! Onaylıyor musunuz?");
     return {};
 }
 
@@ -117,26 +107,18 @@ SavedCheckOutcome deleteSavedCheck(data::Tdm& dm, int adisyonId)
             kind.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
             kind.open();
             kind.fetch();
-            const SavedCheckKind k = savedCheckKind(kind.value(0), kind.value(1));
+            const data::PaymentKind* paidWith = data::paymentKind(kind.value(0));
             const bool closed = kind.value(2).toInt() == 1;
             kind.close();
             if (!closed) {
                 unit.rollback();
                 outcome = SavedCheckOutcome::Gone;
             } else {
-                switch (k) {
-                case SavedCheckKind::Cash: mark("T_KASA_HAREKET"); break;
-                case SavedCheckKind::Card: mark("T_BANKA_HAREKET"); break;
-                case SavedCheckKind::Split:
-                    // the customer's part goes too, or the customer would still owe a deleted sale
-                    mark("T_BANKA_HAREKET");
-                    mark("T_KASA_HAREKET");
-                    mark("T_DEKONT_HAREKET");
-                    break;
-                case SavedCheckKind::Credit: mark("T_DEKONT_HAREKET"); break;
-                case SavedCheckKind::Cancelled:
-                case SavedCheckKind::Other: break;
-                }
+                // every part the kind may book goes with it (a split's customer part too, or the
+                // customer would still owe a deleted sale); a cancelled check booked nothing
+                if (paidWith)
+                    for (const data::PaymentPart part : paidWith->parts)
+                        mark(data::paymentPart(part).bookingTable);
                 unit.commit();
             }
         }

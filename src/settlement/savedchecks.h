@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
 
+#include <QMap>
 #include <QString>
 
 namespace sv::settlement {
@@ -17,17 +18,15 @@ QString noSavedChecksRightMessage();
 // along the date index, a screenful at a time: opening it costs the same whatever the history.
 void openSavedChecks(data::Tdm& dm);
 
-// What deleting a check takes with it, by how it was closed.
-enum class SavedCheckKind { Cash, Card, Split, Credit, Cancelled, Other };
-SavedCheckKind savedCheckKind(const QVariant& tahsilatId, const QVariant& iptalId);
-// The question asked before deleting; empty: none is asked.
-QString deleteQuestion(SavedCheckKind kind);
+// The question asked before deleting a check closed with that TAHSILAT_ID (its payment kind's,
+// data/payments.h) or cancelled (IPTAL_ID 2); empty: none is asked.
+QString deleteQuestion(const QVariant& tahsilatId, const QVariant& iptalId);
 
 // SeveralChecks: the table has more than one open check, so nothing was copied.
 enum class SavedCheckOutcome { Done, Gone, NoRight, NotChosen, SeveralChecks };
 // Marks the check deleted (SILME_ID 2, who and when) with the movements its close booked, in one
-// unit: cash → register movements, card → bank movements, split → bank, cash and its customer
-// voucher, credit → the voucher. A check deleted (or reopened) elsewhere meanwhile is not deleted
+// unit: the movements of every part its payment kind books (cash → register movements, card →
+// bank movements, split → bank, cash and its customer voucher, credit → the voucher). A check deleted (or reopened) elsewhere meanwhile is not deleted
 // again: Gone, nothing written. The list is read again.
 SavedCheckOutcome deleteSavedCheck(data::Tdm& dm, int adisyonId);
 QString savedCheckGoneMessage();
@@ -41,7 +40,8 @@ QString severalChecksCopyMessage();
 // What the footer of the list shows: the sums over every check the list holds, as the database
 // adds them up (the list itself is read a screenful at a time).
 struct SavedCheckTotals {
-    double iskonto = 0, tutar = 0, araTutar = 0, nakit = 0, kart = 0, veresiye = 0;
+    double iskonto = 0, tutar = 0, araTutar = 0;
+    QMap<QString, double> paid;  // by amount column of the payment parts (K_TUTAR, B_TUTAR, V_TUTAR)
 };
 SavedCheckTotals savedCheckTotals(data::Tdm& dm);
 

@@ -19,8 +19,15 @@ QString TF_Kart::noPosAccountMessage()
     return QStringLiteral("Tanımlı POS hesabı yok!\rÖnce Banka Listesi'nden \"POS\" tipinde bir hesap tanımlayınız.");
 }
 
-TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
-    : QDialog(parent), dm_(dm), work_(work)
+TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent) : TF_Kart(dm, work, nullptr, parent) {}
+
+TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck& subCheck, QWidget* parent)
+    : TF_Kart(dm, work, &subCheck, parent)
+{
+}
+
+TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck* subCheck, QWidget* parent)
+    : QDialog(parent), dm_(dm), work_(work), subCheck_(subCheck)
 {
     sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_Kart"));
@@ -65,7 +72,7 @@ TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_Kart::btn_TamamClick));
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
 
-    sv::ds::Dataset* sums = dm.flags.TahsilatModu == 2 ? dm.qry_Sum_2 : dm.qry_Sum;
+    sv::ds::Dataset* sums = subCheck_ ? dm.qry_Sum_2 : dm.qry_Sum;
     new sv::ui::LabelBinding(cxDBLabel1, sums, QStringLiteral("T_ARA_TUTAR"));
 
     const QStringList accounts = sv::settlement::openPosAccountList(work);
@@ -80,10 +87,8 @@ TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
 
 void TF_Kart::btn_TamamClick()
 {
-    // the table's main check (mode 1) or the sub-check the partial-check window holds (mode 2)
-    const bool sub = dm_.flags.TahsilatModu == 2 && subCheck_;
-    if (dm_.flags.TahsilatModu != 1 && !sub)
-        return;
+    // the table's main check, or the sub-check the partial-check window holds
+    const bool sub = mode() == sv::data::CheckMode::Sub;
     const int bankaId = sv::settlement::posAccountByName(work_, c_Banka->currentText());
     if (bankaId == 0) {
         prompter().message(noPosAccountMessage());

@@ -35,8 +35,15 @@ QString TF_ParaUzeri::noRegisterMessage()
     return QStringLiteral("Tanımlı kasa yok!\rÖnce Kasa Listesi'nden bir kasa tanımlayınız.");
 }
 
-TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent)
-    : QDialog(parent), dm_(dm), work_(work)
+TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent) : TF_ParaUzeri(dm, work, nullptr, parent) {}
+
+TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck& subCheck, QWidget* parent)
+    : TF_ParaUzeri(dm, work, &subCheck, parent)
+{
+}
+
+TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck* subCheck, QWidget* parent)
+    : QDialog(parent), dm_(dm), work_(work), subCheck_(subCheck)
 {
     sv::ui::centreOnDesktop(this);
     setObjectName(QStringLiteral("F_ParaUzeri"));
@@ -92,7 +99,7 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
     connect(edt_Money, &QLineEdit::textChanged, this, guarded([this](const QString& t) { moneyChanged(t); }));
 
     // the amount due of the check being settled
-    sv::ds::Dataset* sums = dm.flags.TahsilatModu == 2 ? dm.qry_Sum_2 : dm.qry_Sum;
+    sv::ds::Dataset* sums = subCheck_ ? dm.qry_Sum_2 : dm.qry_Sum;
     new sv::ui::LabelBinding(cxDBLabel1, sums, QStringLiteral("T_ARA_TUTAR"));
 
     const QStringList registers = sv::settlement::openRegisterList(work);
@@ -109,7 +116,7 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
 
 double TF_ParaUzeri::due() const
 {
-    sv::ds::Dataset* sums = dm_.flags.TahsilatModu == 1 ? dm_.qry_Sum : dm_.qry_Sum_2;
+    sv::ds::Dataset* sums = subCheck_ ? dm_.qry_Sum_2 : dm_.qry_Sum;
     return sums->field("T_ARA_TUTAR").asFloat();
 }
 
@@ -123,10 +130,8 @@ void TF_ParaUzeri::moneyChanged(const QString& text)
 
 void TF_ParaUzeri::btn_TamamClick()
 {
-    // the table's main check (mode 1) or the sub-check the partial-check window holds (mode 2)
-    const bool sub = dm_.flags.TahsilatModu == 2 && subCheck_;
-    if (dm_.flags.TahsilatModu != 1 && !sub)
-        return;
+    // the table's main check, or the sub-check the partial-check window holds
+    const bool sub = mode() == sv::data::CheckMode::Sub;
     const int kasaId = sv::settlement::registerByName(work_, c_Kasa->currentText());
     if (kasaId == 0) {
         prompter().message(noRegisterMessage());

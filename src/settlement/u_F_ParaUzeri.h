@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "data/payments.h"
 #include "data/u_Degiskenler.h"
 #include "tables/subcheck.h"
 #include "platform/ui/touchbutton.h"
@@ -16,13 +17,15 @@
 class TF_ParaUzeri : public QDialog {
     Q_OBJECT
 public:
-    // Reads TahsilatModu and fills the register list. Without a register the window cannot
+    // Settles the table's main check; fills the register list. Without a register the window cannot
     // close anything: it says so, and ready() is false (the opener does not show it).
     TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent = nullptr);
+    // The same over the sub-check the partial-check window holds: it pays that sub-check.
+    TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck& subCheck, QWidget* parent = nullptr);
 
     bool ready() const { return ready_; }
-    // TahsilatModu 2: the sub-check this window pays.
-    void setSubCheck(sv::tables::SubCheck* subCheck) { subCheck_ = subCheck; }
+    // Which check it settles (TahsilatModu): the table's main check, or the sub-check given.
+    sv::data::CheckMode mode() const { return subCheck_ ? sv::data::CheckMode::Sub : sv::data::CheckMode::Main; }
 
     // The text a register with no name at all is refused with.
     static QString noRegisterMessage();
@@ -39,7 +42,9 @@ private:
     sv::data::Tdm& dm_;
     sv::data::WorkQueries& work_;
     bool ready_ = false;
-    sv::tables::SubCheck* subCheck_ = nullptr;
+    sv::tables::SubCheck* subCheck_ = nullptr;  // set: the sub-check is paid
+
+    TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck* subCheck, QWidget* parent);
 
     double due() const;
     void moneyChanged(const QString& text);

@@ -142,9 +142,7 @@ void TL_Adisyon_2::btn_NakitClick()
 {
     if (!sv::data::hasRight(dm_, "PANEL_NAKIT") || !sub_.isOpen())
         return;
-    dm_.flags.TahsilatModu = 2;
-    TF_ParaUzeri window(dm_, work_, this);
-    window.setSubCheck(&sub_);
+    TF_ParaUzeri window(dm_, work_, sub_, this);  // pays the sub-check
     if (window.ready())
         window.exec();
     afterSettlement();
@@ -154,9 +152,7 @@ void TL_Adisyon_2::btn_KartClick()
 {
     if (!sv::data::hasRight(dm_, "PANEL_KART") || !sub_.isOpen())
         return;
-    dm_.flags.TahsilatModu = 2;
-    TF_Kart window(dm_, work_, this);
-    window.setSubCheck(&sub_);
+    TF_Kart window(dm_, work_, sub_, this);  // pays the sub-check
     if (window.ready())
         window.exec();
     afterSettlement();

@@ -1,6 +1,7 @@
 #include "u_L_KayitliAdisyonlar.h"
 
 #include "savedchecks.h"
+#include "data/payments.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/listwindow.h"
 #include "platform/ui/prompter.h"
@@ -58,16 +59,24 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setLayoutName(QStringLiteral("L_Adisyon"));
     cxGrid1->setFilterRowVisible(true);
-    cxGrid1->setColumns({{"TURU", {}, 90}, {"MASA_ADI", {}, 110}, {"TARIH", "ACILIS", 130, "dd.MM.yyyy HH:mm"},
-                         {"TARIH_2", "KAPANIS", 130, "dd.MM.yyyy HH:mm"}, {"FIS_NO", {}, 70},
-                         {"ISKONTO", {}, 90, kMoney}, {"TUTAR", {}, 100, kMoney}, {"ARA_TUTAR", {}, 100, kMoney},
-                         {"K_TUTAR", "NAKIT", 100, kMoney}, {"B_TUTAR", "KART", 100, kMoney},
-                         {"V_TUTAR", "VERESIYE", 100, kMoney}, {"ACIKLAMA", {}, 160}, {"TAHSILAT_ID"},
-                         {"TAHSILAT_TURU"}, {"MASA_ID"}, {"TURU_ID"}, {"ACIK_KAPALI"}, {"CARI_ID"}, {"ADISYON_ID"},
-                         {"IPTAL_ID"}, {"E_KULLANICI"}, {"SILME_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"I_KULLANICI"},
-                         {"I_GARSON"}});
-    for (const char* sum : {"ISKONTO", "TUTAR", "ARA_TUTAR", "K_TUTAR", "B_TUTAR", "V_TUTAR"})
-        cxGrid1->setFooterSum(QLatin1String(sum), kMoney);
+    // the payment parts' amount columns, as the payment table lists them, after the sums
+    QList<sv::ui::GridColumn> columns{{"TURU", {}, 90}, {"MASA_ADI", {}, 110},
+                                      {"TARIH", "ACILIS", 130, "dd.MM.yyyy HH:mm"},
+                                      {"TARIH_2", "KAPANIS", 130, "dd.MM.yyyy HH:mm"}, {"FIS_NO", {}, 70},
+                                      {"ISKONTO", {}, 90, kMoney}, {"TUTAR", {}, 100, kMoney},
+                                      {"ARA_TUTAR", {}, 100, kMoney}};
+    QStringList sums{QStringLiteral("ISKONTO"), QStringLiteral("TUTAR"), QStringLiteral("ARA_TUTAR")};
+    for (const sv::data::PaymentPartRow& part : sv::data::paymentParts()) {
+        columns.append({QLatin1String(part.amountColumn), QString::fromUtf8(part.caption), 100, kMoney});
+        sums << QLatin1String(part.amountColumn);
+    }
+    columns << QList<sv::ui::GridColumn>{{"ACIKLAMA", {}, 160}, {"TAHSILAT_ID"}, {"TAHSILAT_TURU"}, {"MASA_ID"},
+                                         {"TURU_ID"}, {"ACIK_KAPALI"}, {"CARI_ID"}, {"ADISYON_ID"}, {"IPTAL_ID"},
+                                         {"E_KULLANICI"}, {"SILME_ID"}, {"S_KULLANICI"}, {"S_TARIH"},
+                                         {"I_KULLANICI"}, {"I_GARSON"}};
+    cxGrid1->setColumns(columns);
+    for (const QString& sum : sums)
+        cxGrid1->setFooterSum(sum, kMoney);
     cxGrid1->setRowStyle(cancelledInRed(dm.qry_Adisyon, true));
     upperLayout->addWidget(cxGrid1, 1);
 
@@ -177,10 +186,11 @@ void TL_KayitliAdisyonlar::showTotals()
         return;
     const st::SavedCheckTotals t = st::savedCheckTotals(dm_);
     const std::pair<const char*, double> sums[] = {{"ISKONTO", t.iskonto}, {"TUTAR", t.tutar},
-                                                   {"ARA_TUTAR", t.araTutar}, {"K_TUTAR", t.nakit},
-                                                   {"B_TUTAR", t.kart}, {"V_TUTAR", t.veresiye}};
+                                                   {"ARA_TUTAR", t.araTutar}};
     for (const auto& [field, total] : sums)
         cxGrid1->setFooterTotal(QLatin1String(field), total);
+    for (auto paid = t.paid.cbegin(); paid != t.paid.cend(); ++paid)
+        cxGrid1->setFooterTotal(paid.key(), paid.value());
 }
 
 TL_KayitliAdisyonlar::~TL_KayitliAdisyonlar()
@@ -228,8 +238,8 @@ void TL_KayitliAdisyonlar::sil()
         prompter().message(st::noSavedChecksRightMessage());
         return;
     }
-    const QString question = st::deleteQuestion(
-        st::savedCheckKind(dm_.qry_Adisyon->field("TAHSILAT_ID").value(), dm_.qry_Adisyon->field("IPTAL_ID").value()));
+    const QString question =
+        st::deleteQuestion(dm_.qry_Adisyon->field("TAHSILAT_ID").value(), dm_.qry_Adisyon->field("IPTAL_ID").value());
     if (!question.isEmpty() && !prompter().question(question))
         return;
     if (st::deleteSavedCheck(dm_, id) == st::SavedCheckOutcome::Gone)

@@ -317,8 +317,7 @@ DocumentCard::~DocumentCard()
 
 void DocumentCard::showPhysicalStock(int mode)
 {
-    dm_.flags.StokSecimModu = mode;
-    TL_FzkStok list(dm_, this);
+    TL_FzkStok list(dm_, this, mode);
     list.exec();
 }
 

@@ -43,7 +43,6 @@ void registerCommands(windowkit::CommandRegistry& commands)
     commands.add(Surface::MainWindow, QStringLiteral("TL_FzkStok"), [menu](const CommandContext& c) {
         if (!menu(c))
             return;
-        c.dm.flags.StokSecimModu = 0;
         TL_FzkStok window(c.dm, c.parent);
         window.exec();
     });

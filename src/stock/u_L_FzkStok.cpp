@@ -19,7 +19,8 @@
 using sv::ui::guarded;
 using sv::ui::prompter;
 
-TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
+TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent, int StokSecimModu)
+    : QDialog(parent), dm_(dm), StokSecimModu_(StokSecimModu)
 {
     setObjectName(QStringLiteral("L_FzkStok"));
     setWindowTitle(QStringLiteral("Fiziksel Stok Listesi"));
@@ -102,14 +103,12 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
 
 TL_FzkStok::~TL_FzkStok()
 {
-    dm_.flags.StokSecimModu = 0;
     if (!closed_)
         sv::ui::runGuarded([this] { sv::stock::closePhysicalStock(dm_); });
 }
 
 void TL_FzkStok::done(int result)
 {
-    dm_.flags.StokSecimModu = 0;
     sv::ui::runGuarded([this] { sv::stock::closePhysicalStock(dm_); });
     closed_ = true;
     QDialog::done(result);
@@ -134,7 +133,7 @@ bool TL_FzkStok::eventFilter(QObject* watched, QEvent* event)
 void TL_FzkStok::chooseProduct()
 {
     sv::ds::Dataset* stok = dm_.Q_Stok;
-    const int mode = dm_.flags.StokSecimModu;
+    const int mode = StokSecimModu_;
     if (mode != 1 && mode != 2) {
         btn_DuzeltClick();
         return;

@@ -1,5 +1,5 @@
 // TL_FzkStok ("Fiziksel Stok Listesi"): goods and raw materials with their quantities in, out and
-// on hand. With StokSecimModu 1 or 2 it is the product picker of the receipt or issue card:
+// on hand. Made with StokSecimModu 1 or 2 it is the product picker of the receipt or issue card:
 // choosing a product adds it to the open document and closes the list.
 #pragma once
 
@@ -14,7 +14,9 @@
 class TL_FzkStok : public QDialog {
     Q_OBJECT
 public:
-    explicit TL_FzkStok(sv::data::Tdm& dm, QWidget* parent = nullptr);
+    // StokSecimModu: what choosing a product does: 0 open the card, 1 add it to the open
+    // receipt, 2 to the open issue.
+    explicit TL_FzkStok(sv::data::Tdm& dm, QWidget* parent = nullptr, int StokSecimModu = 0);
     ~TL_FzkStok() override;
 
     QToolButton *btn_YeniStok, *btn_Duzelt, *btn_Yenile, *btn_Hareketler, *btn_Ilk, *btn_Onceki, *btn_Sonraki,
@@ -37,6 +39,7 @@ protected:
 
 private:
     sv::data::Tdm& dm_;
+    const int StokSecimModu_;
     bool closed_ = false;
     bool upperCase_ = false;  // STOK_CASE
 };

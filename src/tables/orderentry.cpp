@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace sv::tables {
 
 namespace {
@@ -15,16 +17,17 @@ struct OpenChecks {
     QVariant id;  // the newest of them
 };
 
-// The table's running main checks as the database has them now.
-OpenChecks openChecks(data::WorkQueries& work, const QVariant& masaId)
+// The table's running main checks as the database has them now (the order entry's own statement).
+OpenChecks openChecks(data::Tdm& dm, const QVariant& masaId)
 {
-    ds::Dataset& q = work[3];
-    q.close();
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS I_NUM, MAX(ADISYON_ID) AS I_ID FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID "
-                            "AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 AND TURU_ID = 1"));
-    q.setParam(QStringLiteral("D_MASA_ID"), masaId);
+    fb::Statement q(dm.IBTransaction1, QStringLiteral(
+        "SELECT COUNT(*) AS I_NUM, MAX(ADISYON_ID) AS I_ID FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID "
+        "AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 AND TURU_ID = 1"));
+    q.setParameter(QStringLiteral("D_MASA_ID"), masaId);
     q.open();
-    const OpenChecks open{q.field("I_NUM").asInteger(), q.field("I_ID").value()};
+    OpenChecks open;
+    if (q.fetch())
+        open = {q.value(0).toInt(), q.value(1)};
     q.close();
     return open;
 }
@@ -61,10 +64,61 @@ void postOrCancel(ds::Dataset& ds)
     }
 }
 
-void newLine(data::Tdm& dm, int stokId, AddResult& result)
+// "Garson seçimi zorunlu": who serves a new line is asked before the line's unit starts, so no
+// window waits while the unit holds the table's or the check's row.
+bool waiterRequired(data::Tdm& dm)
+{
+    return dm.ayar("GARSON_OPSIYON") == QLatin1String("True") && dm.hooks.pickWaiter;
+}
+
+// Thrown inside the unit when a new line turns out to be needed and nobody was asked who serves
+// it (a grouped product's line was cancelled elsewhere): the unit is undone, the waiter asked.
+struct WaiterNeeded {};
+
+// Whether the check as we hold it has a line of the product (grouping then raises that line).
+bool onOurCheck(data::Tdm& dm, int stokId)
+{
+    ds::Dataset& lines = *dm.Q_Stok_Hareket;
+    if (!lines.isActive())
+        return false;
+    lines.fetchAll();
+    const int col = lines.fieldIndex(QStringLiteral("STOK_ID"));
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (lines.value(row, col).toInt() == stokId)
+            return true;
+    return false;
+}
+
+// Runs `add` (one attempt in its own unit) with the waiter asked first when the new line needs
+// one; `add` throws WaiterNeeded when it finds it needs one after all, then the waiter is asked and
+// the attempt made again.
+template <class Add>
+AddResult withWaiter(data::Tdm& dm, bool mayNeedWaiter, Add add)
+{
+    std::optional<QString> waiter;
+    if (mayNeedWaiter && waiterRequired(dm))
+        waiter = dm.hooks.pickWaiter(dm);
+    try {
+        return add(waiter);
+    } catch (const WaiterNeeded&) {
+        waiter = dm.hooks.pickWaiter(dm);
+        return add(waiter);
+    }
+}
+
+void setWaiter(data::Tdm& dm, const std::optional<QString>& waiter)
+{
+    if (waiter)
+        dm.Q_Stok_Hareket->field("GARSON").setValue(*waiter);
+    else if (waiterRequired(dm))
+        throw WaiterNeeded{};
+}
+
+void newLine(data::Tdm& dm, int stokId, AddResult& result, const std::optional<QString>& waiter)
 {
     dm.Q_Stok_Hareket->append();
     try {
+        setWaiter(dm, waiter);
         dm.Q_Stok_Hareket->field("STOK_ID").setValue(stokId);
     } catch (...) {
         dm.Q_Stok_Hareket->cancel();
@@ -89,7 +143,7 @@ namespace {
 // open in the database at that moment; a free table gets a new check first. `store` is told
 // whether the check was opened for it.
 template <class Store>
-void onTablesCheck(data::Tdm& dm, data::WorkQueries& work, AddResult& result, Store store)
+void onTablesCheck(data::Tdm& dm, AddResult& result, Store store)
 {
     if (!dm.Q_Masa->isActive() || dm.Q_Masa->isEmpty())
         throw fb::Error(QStringLiteral("Masa seçilmemiş"));
@@ -98,10 +152,10 @@ void onTablesCheck(data::Tdm& dm, data::WorkQueries& work, AddResult& result, St
     // database has open now, never onto a copy another workstation may have closed since.
     data::UnitOfWork unit(dm.IBTransaction1);
     try {
-        OpenChecks open = openChecks(work, masaId);
+        OpenChecks open = openChecks(dm, masaId);
         if (open.count == 0) {
             holdTable(dm, masaId);
-            open = openChecks(work, masaId);  // one may have been committed just before we held the table
+            open = openChecks(dm, masaId);  // one may have been committed just before we held the table
         }
         if (open.count > 1) {
             result.outcome = AddResult::Outcome::SeveralChecks;
@@ -139,35 +193,40 @@ void onTablesCheck(data::Tdm& dm, data::WorkQueries& work, AddResult& result, St
 
 }  // namespace
 
-AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& work, int stokId, AddVariant variant)
+AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& /*work*/, int stokId, AddVariant variant)
 {
     if (variant == AddVariant::Search && stokId <= 0) {
         AddResult result;
         result.outcome = AddResult::Outcome::NoProduct;
         return result;
     }
-    // a lock met on the table, the check or the counter is waited out a moment, then told
-    return data::retryOnLockConflict(dm.IBTransaction1, [&] {
-        AddResult result;
-        onTablesCheck(dm, work, result, [&](bool opened) {
-            if (!opened && dm.ayar("STOK_GRUPLAMA") == QLatin1String("True") &&
-                dm.Q_Stok_Hareket->locate("STOK_ID", stokId) && raiseCurrentLine(dm))
-                result.outcome = AddResult::Outcome::Raised;
-            else
-                newLine(dm, stokId, result);
+    const bool grouping = dm.ayar("STOK_GRUPLAMA") == QLatin1String("True");
+    return withWaiter(dm, !grouping || !onOurCheck(dm, stokId), [&](const std::optional<QString>& waiter) {
+        // a lock met on the table, the check or the counter is waited out a moment, then told
+        return data::retryOnLockConflict(dm.IBTransaction1, [&] {
+            AddResult result;
+            onTablesCheck(dm, result, [&](bool opened) {
+                if (!opened && grouping && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) && raiseCurrentLine(dm))
+                    result.outcome = AddResult::Outcome::Raised;
+                else
+                    newLine(dm, stokId, result, waiter);
+            });
+            return result;
         });
-        return result;
     });
 }
 
-AddResult AddLines(data::Tdm& dm, data::WorkQueries& work, const QList<LineToAdd>& lines)
+AddResult AddLines(data::Tdm& dm, data::WorkQueries& /*work*/, const QList<LineToAdd>& lines)
 {
+    // one waiter, asked once, serves the lines added together
+    return withWaiter(dm, !lines.isEmpty(), [&](const std::optional<QString>& waiter) {
     return data::retryOnLockConflict(dm.IBTransaction1, [&] {
     AddResult result;
-    onTablesCheck(dm, work, result, [&](bool) {
+    onTablesCheck(dm, result, [&](bool) {
         for (const LineToAdd& line : lines) {
             dm.Q_Stok_Hareket->append();
             try {
+                setWaiter(dm, waiter);
                 dm.Q_Stok_Hareket->field("STOK_ID").setValue(line.stokId);
                 dm.Q_Stok_Hareket->field("MIKTAR").setValue(line.miktar);
             } catch (...) {
@@ -178,6 +237,7 @@ AddResult AddLines(data::Tdm& dm, data::WorkQueries& work, const QList<LineToAdd
         }
     });
     return result;
+    });
     });
 }
 

@@ -36,13 +36,14 @@ TL_Adisyon* buildPanel(const CommandContext& c)
     return panel;
 }
 
-// The waiter picker the data module opens for a new line, over whatever window is in front.
+// The waiter picker the order entry opens before a new line, over whatever window is in front.
 void installWaiterPicker(const CommandContext& c)
 {
     QWidget* main = c.parent;
     c.dm.hooks.pickWaiter = [main](data::Tdm& dm) {
         TF_Garson picker(dm, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : main);
         picker.exec();
+        return picker.chosen();
     };
 }
 

@@ -29,8 +29,7 @@ TF_Garson::TF_Garson(sv::data::Tdm& dm, QWidget* parent)
     const int col = dm_.Q_Garson->fieldIndex("GARSON");
     for (int row = 0; row < dm_.Q_Garson->recordCount(); ++row)
         loo_Garson->addItem(dm_.Q_Garson->value(row, col).toString());
-    const QString current = dm_.Q_Stok_Hareket->field("GARSON").asString();
-    loo_Garson->setCurrentIndex(current.isEmpty() ? -1 : loo_Garson->findText(current));
+    loo_Garson->setCurrentIndex(-1);  // a new line has no waiter yet
     btn_Tamam = new QPushButton(QStringLiteral("&Tamam"));
     btn_Tamam->setObjectName(QStringLiteral("btn_Tamam"));
     connect(btn_Tamam, &QPushButton::clicked, this, sv::ui::guarded([this] { btn_TamamClick(); }));
@@ -49,7 +48,6 @@ void TF_Garson::btn_TamamClick()
         sv::ui::prompter().message(QStringLiteral("Lütfen garson seçiniz!"));
         return;
     }
-    dm_.Q_Stok_Hareket->field("GARSON").setValue(loo_Garson->currentText());
     chosen_ = true;
     accept();
 }

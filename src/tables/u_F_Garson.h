@@ -1,4 +1,5 @@
-// TF_Garson: the waiter choice for a new check line; it closes only once a waiter is chosen.
+// TF_Garson: the waiter choice for a new check line; it closes only once a waiter is chosen. The
+// order entry asks it before the line's unit starts and writes the choice onto the line.
 #pragma once
 
 #include "data/datamodule.h"
@@ -14,6 +15,9 @@ public:
 
     QComboBox* loo_Garson;
     QPushButton* btn_Tamam;
+
+    // The waiter chosen ("Tamam").
+    QString chosen() const { return chosen_ ? loo_Garson->currentText() : QString(); }
 
 public slots:
     void btn_TamamClick();

@@ -222,7 +222,7 @@ private slots:
     }
 
     // Opened to pick, the list returns the customer double clicked; without the customer right it
-    // offers only the search and the pick. Picking ends with the list.
+    // offers only the search and the pick.
     void pickerPicksAndNothingElseWithoutTheRight()
     {
         const int cari = customer("ZEYNEP AK");  // beside the demo's "ZEYNEP ÇELİK"
@@ -245,7 +245,6 @@ private slots:
         QVERIFY(picked);
         QCOMPARE(picked->id, cari);
         QCOMPARE(picked->name, QString("ZEYNEP AK"));
-        QCOMPARE(dm().flags.CariSecimModu, 0);
         // and the main window's "Cari" opens nothing without the right
         (*commands.find(windowkit::Surface::MainWindow, "TL_Cari"))(context);
     }

@@ -268,24 +268,6 @@ private slots:
         QCOMPARE(dm().Q_KullaniciHareket->field("KULLANICI_ID").asInteger(), 2);
     }
 
-    void waiterPickerOpensOnlyWhenRequired()
-    {
-        int asked = 0;
-        dm().hooks.pickWaiter = [&](Tdm& m) {
-            ++asked;
-            m.Q_Stok_Hareket->field("GARSON").setValue("AYŞE");
-        };
-        openSales();
-        openTableWithLine(dm(), 1, "ÇAY");
-        QCOMPARE(asked, 0);
-        w->setAyar("GARSON_OPSIYON", "True");
-        dm().Q_Stok_Hareket->append();
-        QCOMPARE(asked, 1);
-        dm().Q_Stok_Hareket->field("STOK_ID").setValue(2);
-        dm().Q_Stok_Hareket->post();
-        QCOMPARE(dm().Q_Stok_Hareket->field("GARSON").asString(), QString("AYŞE"));
-    }
-
     void groupAndProductQueriesFollowTheChosenOrder()
     {
         dm().IBTransaction1.execute("UPDATE T_GRUBU SET SIRA_NO = NULL WHERE GRUBU = 'TATLILAR'");

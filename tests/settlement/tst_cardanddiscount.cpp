@@ -255,7 +255,6 @@ private slots:
         t.dm().commitMain();
         t.add(11, "ÇAY");
         const int check = t.check();
-        t.dm().flags.TahsilatModu = 1;
         TF_Kart f(t.dm(), t.work);
         QVERIFY(f.ready());
         QCOMPARE(f.windowTitle(), QString("Kart Tahsilat"));
@@ -293,7 +292,6 @@ private slots:
         t.add(12, "ÇAY");
         t.dm().IBTransaction1.execute("UPDATE T_BANKA SET HESAP_TIPI = 'CARI'");
         t.dm().commitMain();
-        t.dm().flags.TahsilatModu = 1;
         p.expectMessage(TF_Kart::noPosAccountMessage());
         TF_Kart f(t.dm(), t.work);
         QVERIFY(!f.ready());

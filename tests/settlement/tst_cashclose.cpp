@@ -279,7 +279,6 @@ private slots:
     void windowShowsTheChangeAsTheKeysAreTyped()
     {
         openCheck(11, {"ÇAY", "ADANA KEBAP"});
-        dm().flags.TahsilatModu = 1;
         const double due = dm().qry_Sum->field("T_ARA_TUTAR").asFloat();
         TF_ParaUzeri f(dm(), *work);
         QVERIFY(f.ready());
@@ -314,7 +313,6 @@ private slots:
                                                    "WHERE ADISYON_ID = %1 AND STOK_ADI = 'ADANA KEBAP'").arg(id));
         dm().qry_Sum->reopen();
         QCOMPARE(dm().qry_Sum->field("T_ARA_TUTAR").asFloat(), 62.5);
-        dm().flags.TahsilatModu = 1;
         w->setAyar("YAZICI_1", "KASA");
         TF_ParaUzeri f(dm(), *work);
         f.edt_Money->setText("50");
@@ -341,7 +339,6 @@ private slots:
         w->setAyar("NAKIT_FIS_FT", "True");
         w->setAyar("YAZICI_1", "YOK");
         const int id = openCheck(13, {"ÇAY"});
-        dm().flags.TahsilatModu = 1;
         {
             TF_ParaUzeri f(dm(), *work);
             p->expectError();
@@ -381,13 +378,25 @@ private slots:
         openCheck(16, {"ÇAY"});
         dm().IBTransaction1.execute("DELETE FROM T_KASA");
         dm().commitMain();
-        dm().flags.TahsilatModu = 1;
         p->expectMessage(TF_ParaUzeri::noRegisterMessage());
         TF_ParaUzeri f(dm(), *work);
         QVERIFY(!f.ready());
     }
 
     // --- the panel's command
+
+    // Every way of paying is offered on the panel under its command, and settlement serves it.
+    void everyPaymentKindIsOfferedOnThePanel()
+    {
+        windowkit::CommandRegistry commands;
+        settlement::registerCommands(commands);
+        const QStringList offered = TL_Adisyon::offeredCommands();
+        for (const data::PaymentKind& kind : data::paymentKinds()) {
+            const QString command = QLatin1String(kind.panelCommand);
+            QVERIFY2(offered.contains(command), qPrintable(command));
+            QVERIFY2(commands.find(windowkit::Surface::Panel, command), qPrintable(command));
+        }
+    }
 
     void panelCommandOpensTheWindowOnlyWithTheRight()
     {
@@ -400,7 +409,6 @@ private slots:
         QTest::mouseClick(panel.findChild<QAbstractButton*>("b_17"), Qt::LeftButton);
         panel.addProduct(product("ÇAY"), tables::AddVariant::Button);
         const int id = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
-        dm().flags.TahsilatModu = 0;
         int tries = 0;
         QString title;
         std::function<void()> answer = [&] {
@@ -417,7 +425,6 @@ private slots:
         QTimer::singleShot(0, answer);
         QTest::mouseClick(nakit, Qt::LeftButton);
         QCOMPARE(title, QString("Nakit Tahsilat"));
-        QCOMPARE(dm().flags.TahsilatModu, 1);
         QCOMPARE(scalar(QStringLiteral("SELECT ACIK_KAPALI FROM T_ADISYON WHERE ADISYON_ID = %1").arg(id)).toInt(), 1);
         QCOMPARE(panel.TableButtons[16]->caption(), dm().Q_Masa->field("MASA_ADI").asString());
         QCOMPARE(panel.TableButtons[16]->backgroundColor(),

@@ -108,14 +108,17 @@ private slots:
         QCOMPARE(t.balance("T_CARI", "CARI_ID", cari), 185.0);
         const int cancelled = t.add(7, "ÇAY");
         tables::cancelCheck(t.dm());
-        const QList<std::pair<settlement::SavedCheckKind, const char*>> questions = {
-            {settlement::SavedCheckKind::Cash, "Bağlı olduğu kasa fişide silinecek! Onaylıyor musunuz?"},
-            {settlement::SavedCheckKind::Split, "Bağlı olduğu banka ve kasa fişide silinecek! Onaylıyor musunuz?"},
-            {settlement::SavedCheckKind::Cancelled, "iptal fişi silinecek! Onaylıyor musunuz?"},
-            {settlement::SavedCheckKind::Other, ""}};
-        for (const auto& [kind, text] : questions)
-            QCOMPARE(settlement::deleteQuestion(kind), QString::fromUtf8(text));
-        QCOMPARE(settlement::savedCheckKind(QVariant(), 2), settlement::SavedCheckKind::Cancelled);
+        // by TAHSILAT_ID and IPTAL_ID
+        const QList<std::tuple<QVariant, QVariant, const char*>> questions = {
+            {1, 1, "Bağlı olduğu kasa fişide silinecek! Onaylıyor musunuz?"},
+            {2, 1, "Bağlı olduğu banka fişide silinecek! Onaylıyor musunuz?"},
+            {3, 1, "Bağlı olduğu banka ve kasa fişide silinecek! Onaylıyor musunuz?"},
+            {4, 1, "Bağlı olduğu dekont fişide silinecek! Onaylıyor musunuz?"},
+            {QVariant(), 2, "iptal fişi silinecek! Onaylıyor musunuz?"},
+            {QVariant(), 1, ""},
+            {9, 1, ""}};
+        for (const auto& [tahsilat, iptal, text] : questions)
+            QCOMPARE(settlement::deleteQuestion(tahsilat, iptal), QString::fromUtf8(text));
 
         const double kasa = t.balance("T_KASA", "KASA_ID", 1);
         QCOMPARE(settlement::deleteSavedCheck(t.dm(), cash), SavedCheckOutcome::Done);

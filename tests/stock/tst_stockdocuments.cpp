@@ -580,7 +580,6 @@ private slots:
         });
         (*commands.find(windowkit::Surface::MainWindow, "TL_FzkStok"))(context);
         QVERIFY(opened);
-        QCOMPARE(dm().flags.StokSecimModu, 0);
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 

@@ -3,7 +3,9 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/scriptedprompter.h"
 #include "data/u_Degiskenler.h"
+#include "data/unitofwork.h"
 #include "tables/kitchen.h"
+#include "tables/lineops.h"
 #include "tables/orderentry.h"
 #include "tables/stations.h"
 #include "tables/u_F_Garson.h"
@@ -470,6 +472,7 @@ private slots:
                 QTest::mouseClick(picker.btn_Tamam, Qt::LeftButton);
             });
             picker.exec();
+            return picker.chosen();
         };
         p->expectMessage("Lütfen garson seçiniz!");
         buildPanel();
@@ -477,6 +480,62 @@ private slots:
         click("Stk_3");
         QCOMPARE(dm().Q_Stok_Hareket->field("GARSON").asString(), QString("AYŞE"));
         QCOMPARE(committed(w->mainDb(), "SELECT GARSON FROM T_STOK_HAREKET").toString(), QString("AYŞE"));
+    }
+
+    // The waiter is asked before the line's unit starts: while the window waits, this workstation
+    // holds no row, so another one takes the table's and the check's rows at once (no-wait).
+    // Asked once per new line, never for a grouped line raised, never with the option off.
+    void waiterIsAskedBeforeTheLineHoldsAnything()
+    {
+        test::Workstation other(w->mainDb());
+        int asked = 0;
+        QStringList held;
+        dm().hooks.pickWaiter = [&](data::Tdm& d) {
+            ++asked;
+            if (data::UnitOfWork::isOpen(d.IBTransaction1))
+                held << "a unit is open";
+            for (const char* sql : {"UPDATE T_MASA SET MASA_ADI = MASA_ADI WHERE MASA_ID = 3",
+                                    "UPDATE T_ADISYON SET ACIKLAMA = ACIKLAMA WHERE MASA_ID = 3 AND ACIK_KAPALI = 2"}) {
+                try {
+                    other->IBTransaction1.execute(QString::fromUtf8(sql));
+                } catch (const fb::Error& e) {
+                    held << QString::fromUtf8(sql) + ": " + e.message();
+                }
+            }
+            other->IBTransaction1.rollback();
+            return QStringLiteral("AYŞE");
+        };
+        const auto id = [&](const char* name) {
+            return scalar(dm(), QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
+                                    .arg(QString::fromUtf8(name))).toInt();
+        };
+        data::Tdegiskenler(dm(), *work).SatisTablolariAc();
+        QVERIFY(dm().Q_Masa->locate("MASA_ID", 3));
+        w->setAyar("STOK_GRUPLAMA", "True");
+        tables::AddProductLine(dm(), *work, id("ÇAY"));  // option off
+        QCOMPARE(asked, 0);
+        w->setAyar("GARSON_OPSIYON", "True");
+        QCOMPARE(tables::AddProductLine(dm(), *work, id("ÇAY")).outcome, tables::AddResult::Outcome::Raised);
+        QCOMPARE(asked, 0);
+        tables::AddProductLine(dm(), *work, id("ADANA KEBAP"));  // the check open: its row is free
+        QCOMPARE(asked, 1);
+        const int check = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        QCOMPARE(committed(w->mainDb(), QStringLiteral("SELECT GARSON FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
+                                                       "AND STOK_ID = %2").arg(check).arg(id("ADANA KEBAP")))
+                     .toString(),
+                 QString("AYŞE"));
+        // a free table: nothing held while asked, not even the table's row
+        tables::cancelCheck(dm());
+        tables::AddProductLine(dm(), *work, id("ÇAY"));
+        QCOMPARE(asked, 2);
+        // lines added together: one waiter for all of them
+        tables::AddLines(dm(), *work, {{id("ÇAY"), 2}, {id("ADANA KEBAP"), 1}});
+        QCOMPARE(asked, 3);
+        QCOMPARE(committed(w->mainDb(), QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
+                                                       "AND GARSON = 'AYŞE'").arg(dm().Q_Adisyon->field("ADISYON_ID").asInteger()))
+                     .toInt(),
+                 3);
+        QVERIFY2(held.isEmpty(), qPrintable(held.join('\n')));
     }
 };
 

@@ -381,7 +381,7 @@ HandheldSession::Added HandheldSession::addProduct(int masaId, int stokId, const
         if (!found)
             throw Refusal{400, QStringLiteral("Lütfen garson seçiniz!")};
     }
-    dm_->hooks.pickWaiter = [waiter](data::Tdm& dm) { dm.Q_Stok_Hareket->field("GARSON").setValue(waiter); };
+    dm_->hooks.pickWaiter = [waiter](data::Tdm&) { return waiter; };
     struct Unhook {
         data::Tdm& dm;
         ~Unhook() { dm.hooks.pickWaiter = nullptr; }

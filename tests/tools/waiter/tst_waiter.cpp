@@ -388,7 +388,6 @@ private slots:
 
         // the desk closes the check: the phones' taps on its lines are refused, nothing is written
         desk->dm().Q_Masa->refreshCurrent();
-        desk->dm().flags.TahsilatModu = 1;
         const int kasa = committed("SELECT MIN(KASA_ID) FROM T_KASA").toInt();
         QCOMPARE(settlement::closeCheckInCash(desk->dm(), work, kasa).outcome, settlement::CashCloseResult::Outcome::Closed);
         const Reply late = b.post(QStringLiteral("/api/tables/1/lines/%1/plus").arg(sn));
