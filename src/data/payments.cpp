@@ -25,10 +25,10 @@ QString hesapTipiOf(AccountType type)
 const QList<PaymentPartRow>& paymentParts()
 {
     static const QList<PaymentPartRow> rows = {
-        // part               amount     booking             account     accounts   type               end of day  user   TURU       list
-        {PaymentPart::Cash,   "K_TUTAR", "T_KASA_HAREKET",   "KASA_ID",  "T_KASA",  std::nullopt,      "T_KASA",   true,  nullptr,   "NAKIT"},
-        {PaymentPart::Card,   "B_TUTAR", "T_BANKA_HAREKET",  "BANKA_ID", "T_BANKA", AccountType::Pos,  "T_BANKA",  true,  nullptr,   "KART"},
-        {PaymentPart::Credit, "V_TUTAR", "T_DEKONT_HAREKET", "CARI_ID",  "T_CARI",  std::nullopt,      "T_CARI",   false, "Adisyon", "VERESIYE"},
+        // part               amount     booking             account     accounts   named by     type               end of day  user   TURU       list
+        {PaymentPart::Cash,   "K_TUTAR", "T_KASA_HAREKET",   "KASA_ID",  "T_KASA",  "KASA_ADI",  std::nullopt,      "T_KASA",   true,  nullptr,   "NAKIT"},
+        {PaymentPart::Card,   "B_TUTAR", "T_BANKA_HAREKET",  "BANKA_ID", "T_BANKA", "BANKA_ADI", AccountType::Pos,  "T_BANKA",  true,  nullptr,   "KART"},
+        {PaymentPart::Credit, "V_TUTAR", "T_DEKONT_HAREKET", "CARI_ID",  "T_CARI",  "CARI_ADI",  std::nullopt,      "T_CARI",   false, "Adisyon", "VERESIYE"},
     };
     return rows;
 }

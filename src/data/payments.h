@@ -30,6 +30,7 @@ struct PaymentPartRow {
     const char* bookingTable;   // the movement booked for it (GIREN, TURU_ID 1, ADISYON_ID)
     const char* accountColumn;  // the booking table's account column
     const char* accountTable;   // where the accounts are listed
+    const char* accountName;    // their name column, what the closing windows offer
     std::optional<AccountType> accountType;  // bank accounts of this type only
     const char* endOfDayColumn;  // its sum in the end-of-day summary
     bool withUser;               // the booking carries the user (E_KULLANICI)

@@ -96,34 +96,51 @@ int idByName(ds::Dataset& list, const QString& sql, const QString& name)
 
 }  // namespace
 
-// The accounts a card part is booked to: the bank accounts of the card part's type.
-static int cardAccountType()
+namespace {
+
+// "SELECT <id>, <name> FROM <accounts> [WHERE HESAP_TIP_ID = n] ORDER BY <id>" for a part, from its
+// row of the payment table (never from outside input).
+QString accountSql(data::PaymentPart which, const char* trailing)
 {
-    return int(data::paymentPart(data::PaymentPart::Card).accountType.value_or(data::AccountType::Pos));
+    const data::PaymentPartRow& part = data::paymentPart(which);
+    const QString id = QLatin1String(part.accountColumn);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 ").arg(id, QLatin1String(part.accountName),
+                                                              QLatin1String(part.accountTable));
+    if (part.accountType)
+        sql += QStringLiteral("WHERE HESAP_TIP_ID = %1 ").arg(int(*part.accountType));
+    return sql + QStringLiteral("ORDER BY %1").arg(id) + QLatin1String(trailing);
+}
+
+}  // namespace
+
+QStringList openAccountList(data::WorkQueries& work, data::PaymentPart part)
+{
+    return openNames(work[7], accountSql(part, " "), data::paymentPart(part).accountName);
+}
+
+int accountByName(data::WorkQueries& work, data::PaymentPart part, const QString& name)
+{
+    return idByName(work[7], accountSql(part, ""), name);
 }
 
 QStringList openPosAccountList(data::WorkQueries& work)
 {
-    return openNames(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = %1  ORDER BY BANKA_ID ")
-                                  .arg(cardAccountType()),
-                     "BANKA_ADI");
+    return openAccountList(work, data::PaymentPart::Card);
 }
 
 int posAccountByName(data::WorkQueries& work, const QString& name)
 {
-    return idByName(work[7], QStringLiteral("SELECT BANKA_ID, BANKA_ADI FROM T_BANKA WHERE HESAP_TIP_ID = %1 ORDER BY BANKA_ID")
-                                 .arg(cardAccountType()),
-                    name);
+    return accountByName(work, data::PaymentPart::Card, name);
 }
 
 QStringList openRegisterList(data::WorkQueries& work)
 {
-    return openNames(work[7], QStringLiteral("SELECT KASA_ID, KASA_ADI FROM T_KASA ORDER BY KASA_ID "), "KASA_ADI");
+    return openAccountList(work, data::PaymentPart::Cash);
 }
 
 int registerByName(data::WorkQueries& work, const QString& name)
 {
-    return idByName(work[7], QStringLiteral("SELECT KASA_ID, KASA_ADI FROM T_KASA ORDER BY KASA_ID"), name);
+    return accountByName(work, data::PaymentPart::Cash, name);
 }
 
 QString checkClosedMessage()
@@ -258,29 +275,30 @@ std::optional<Payment::Part> Payment::part(data::PaymentPart which) const
     return it->second;
 }
 
-Payment Payment::inCash(int kasaId)
+Payment Payment::whole(int tahsilatId, int accountId)
 {
     Payment p;
-    p.parts[data::PaymentPart::Cash] = Part{kasaId, std::nullopt};
-    p.tahsilatId = data::tahsilat::Nakit;
+    p.tahsilatId = tahsilatId;
+    const data::PaymentKind& kind = p.kind();
+    p.parts[kind.parts.front()] = Part{accountId, std::nullopt};
+    if (kind.customer)
+        p.customerId = accountId;
     return p;
+}
+
+Payment Payment::inCash(int kasaId)
+{
+    return whole(data::tahsilat::Nakit, kasaId);
 }
 
 Payment Payment::byCard(int bankaId)
 {
-    Payment p;
-    p.parts[data::PaymentPart::Card] = Part{bankaId, std::nullopt};
-    p.tahsilatId = data::tahsilat::Kart;
-    return p;
+    return whole(data::tahsilat::Kart, bankaId);
 }
 
 Payment Payment::onAccount(int cariId)
 {
-    Payment p;
-    p.parts[data::PaymentPart::Credit] = Part{cariId, std::nullopt};
-    p.tahsilatId = data::tahsilat::Veresiye;
-    p.customerId = cariId;
-    return p;
+    return whole(data::tahsilat::Veresiye, cariId);
 }
 
 Payment Payment::split(std::optional<Part> cash, std::optional<Part> card, std::optional<Part> credit,

@@ -74,6 +74,8 @@ struct Payment {
     const data::PaymentKind& kind() const;
     std::optional<Part> part(data::PaymentPart which) const;
 
+    // A kind paid in one part (its first), the whole due, to that account.
+    static Payment whole(int tahsilatId, int accountId);
     static Payment inCash(int kasaId);
     static Payment byCard(int bankaId);
     static Payment onAccount(int cariId);
@@ -94,6 +96,12 @@ CashCloseResult closeCheck(data::Tdm& dm, data::WorkQueries& work, const Payment
 // units paid, all in one unit with the sub-check's own work, then committed. A refusal or an
 // error writes nothing and leaves the sub-check open to try again or discard.
 CashCloseResult paySubCheck(data::Tdm& dm, data::WorkQueries& work, tables::SubCheck& subCheck, Payment payment);
+
+// The accounts a part is booked to (its account table, of its account type when it has one) in id
+// order, read into WorkQuery7; their names. The id of the first one of that exact name, read with a
+// statement of its own; 0 when there is none.
+QStringList openAccountList(data::WorkQueries& work, data::PaymentPart part);
+int accountByName(data::WorkQueries& work, data::PaymentPart part, const QString& name);
 
 // The POS accounts (T_BANKA.HESAP_TIP_ID 1) in BANKA_ID order, read into WorkQuery7; their names.
 QStringList openPosAccountList(data::WorkQueries& work);

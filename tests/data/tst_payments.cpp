@@ -70,7 +70,8 @@ private slots:
             if (part.turu)
                 booked << QStringLiteral("TURU");
             requireColumns(QLatin1String(part.bookingTable), booked, why);
-            requireColumns(QLatin1String(part.accountTable), {QLatin1String(part.accountColumn)}, why);
+            requireColumns(QLatin1String(part.accountTable),
+                           {QLatin1String(part.accountColumn), QLatin1String(part.accountName)}, why);
             if (part.accountType)
                 requireColumns(QLatin1String(part.accountTable), {QStringLiteral("HESAP_TIP_ID")}, why);
         }
