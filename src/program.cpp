@@ -26,9 +26,17 @@ void registerAllCommands(windowkit::CommandRegistry& commands)
     stock::registerCommands(commands);
     reports::registerCommands(commands);
     admin::registerCommands(commands);
-    commands.checkOffered(windowkit::Surface::MainWindow, TL_AnaMenu::offeredCommands());
-    commands.checkOffered(windowkit::Surface::Panel, TL_Adisyon::offeredCommands());
+    // nothing wired that no window declares a control for
+    commands.checkOffered(windowkit::Surface::MainWindow, commands.declared(windowkit::Surface::MainWindow));
+    commands.checkOffered(windowkit::Surface::Panel, commands.declared(windowkit::Surface::Panel));
     commands.checkServices();
+}
+
+windowkit::CommandRegistry declaredCommands()
+{
+    windowkit::CommandRegistry all;
+    registerAllCommands(all);
+    return all.declarationsOnly();
 }
 
 int run(TL_AnaMenu& mainWindow, app::EndRequests& ending)

@@ -1,5 +1,5 @@
-// The whole program's wiring: every subsystem registers the commands it serves, and the result
-// is checked against what the main window and the table panel offer.
+// The whole program's wiring: every subsystem declares the commands it serves, with their
+// actions; the main window and the table panel build their controls from the declarations.
 #pragma once
 
 #include "windowkit/commands.h"
@@ -11,9 +11,12 @@ class EndRequests;
 
 namespace sv::program {
 
-// Every subsystem's commands. Throws windowkit::WiringError for a name wired twice or wired to
-// a command neither window offers.
+// Every subsystem's commands. Throws windowkit::WiringError for a name declared twice, a place
+// the surface does not have, or a service nobody serves.
 void registerAllCommands(windowkit::CommandRegistry& commands);
+// Every command's declaration without its action: both windows' controls, none wired (for a
+// window shown with actions of its own).
+windowkit::CommandRegistry declaredCommands();
 
 // Shows the main window and runs the program until it ends: when the main window is closed, or
 // when the end is asked from outside (`ending`'s signals, or the desktop session ending with

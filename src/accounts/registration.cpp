@@ -9,40 +9,48 @@
 namespace sv::accounts {
 
 using windowkit::CommandContext;
+using windowkit::Place;
 using windowkit::Surface;
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
-    // The opener checks the right itself, whatever path reached it.
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Kasa"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "MODUL_KASA"))
-            return;
+    commands.add({.surface = Surface::MainWindow, .id = command::Registers, .place = Place::MainButton, .order = 30,
+                  .caption = QStringLiteral("Kasa"), .right = data::Right::Kasa, .control = QStringLiteral("too_Kasa"),
+                  .glyph = QStringLiteral("₺"), .tint = 0xd98c1f},
+                 [](const CommandContext& c) {
         TL_Kasa window(c.dm, c.work, c.folder, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Banka"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "MODUL_BANKA"))
-            return;
+    commands.add({.surface = Surface::MainWindow, .id = command::BankAccounts, .place = Place::MainButton, .order = 40,
+                  .caption = QStringLiteral("Banka"), .right = data::Right::Banka, .control = QStringLiteral("too_Banka"),
+                  .glyph = QStringLiteral("€"), .tint = 0x6b4fbb},
+                 [](const CommandContext& c) {
         TL_Banka window(c.dm, c.work, c.folder, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Cari"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "MODUL_CARI"))
-            return;
+    commands.add({.surface = Surface::MainWindow, .id = command::Customers, .place = Place::MainButton, .order = 50,
+                  .caption = QStringLiteral("Cari"), .right = data::Right::Cari, .control = QStringLiteral("too_Cari"),
+                  .glyph = QStringLiteral("☺"), .tint = 0x178f8f},
+                 [](const CommandContext& c) {
         TL_Cari window(c.dm, c.work, c.folder, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_GelirGider"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "MODUL_PARAMETRELER"))
-            return;
+    commands.add({.surface = Surface::MainWindow, .id = command::IncomeTypes, .place = Place::MainSettingsMenu,
+                  .order = 60, .caption = QStringLiteral("Gelir Gider Parametre Tanımları"),
+                  .right = data::Right::Parametreler},
+                 [](const CommandContext& c) {
         TL_GelirGider window(c.dm, c.folder, c.parent);
         window.exec();
     });
     // "Paket Cari": the delivery customer and address go onto the table's open check
-    commands.add(Surface::Panel, QStringLiteral("ToolButton4"), [](const CommandContext& c) {
+    windowkit::CommandSpec delivery{.surface = Surface::Panel, .id = command::DeliveryCustomer,
+                                    .place = Place::PanelLineBar, .order = 100, .caption = QStringLiteral("Paket Cari"),
+                                    .needsOpenCheck = true};
+    delivery.refusal.message = QStringLiteral("Önce paket ürünleri oluşturunuz!");
+    commands.add(delivery, [](const CommandContext& c) {
         TL_Cari window(c.dm, c.work, c.folder, c.parent, 3);  // picks the delivery customer
         window.setWindowState(Qt::WindowMaximized);
         window.exec();

@@ -12,55 +12,52 @@
 namespace sv::admin {
 
 using windowkit::CommandContext;
+using windowkit::Place;
 using windowkit::Surface;
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
     // The "Parametreler" menu: its right on every path, the user definitions for the administrator only.
-    auto settings = [](const CommandContext& c) { return data::hasRight(c.dm, "MODUL_PARAMETRELER"); };
-
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Masa"), [settings](const CommandContext& c) {
-        if (!settings(c))
-            return;
-        TL_Masa window(c.dm, c.folder, c.parent);
-        window.exec();
-    });
-    // "Açık Masa Sum" of the panel shows the tables to anyone; changing them takes the right
-    commands.add(Surface::Panel, QStringLiteral("po_AcikMasaSum"), [settings](const CommandContext& c) {
-        TL_Masa window(c.dm, c.folder, c.parent);
-        window.setEditable(settings(c));
-        window.exec();
-    });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Garson"), [settings](const CommandContext& c) {
-        if (!settings(c))
-            return;
-        TL_Garson window(c.dm, c.folder, c.parent);
-        window.exec();
-    });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Ayarlar"), [settings](const CommandContext& c) {
-        if (!settings(c))
-            return;
+    auto item = [](const char* id, int order, const char* caption, bool separatorBefore = false) {
+        return windowkit::CommandSpec{.surface = Surface::MainWindow, .id = QLatin1String(id),
+                                      .place = Place::MainSettingsMenu, .order = order,
+                                      .caption = QString::fromUtf8(caption), .right = data::Right::Parametreler,
+                                      .separatorBefore = separatorBefore};
+    };
+    commands.add(item(command::Settings, 10, "Ayarlar"), [](const CommandContext& c) {
         TL_Ayarlar window(c.dm, c.parent);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Kullanici"), [settings](const CommandContext& c) {
-        if (!settings(c) || !data::isAdministrator(c.dm))
-            return;
-        TL_Kullanici window(c.dm, c.folder, c.parent);
+    commands.add(item(command::Tables, 20, "Masa Tanımları", true), [](const CommandContext& c) {
+        TL_Masa window(c.dm, c.folder, c.parent);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TF_Numarator"), [settings](const CommandContext& c) {
-        if (!settings(c))
-            return;
-        TF_Numarator window(c.dm, c.parent);
+    commands.add(item(command::Waiters, 30, "Garson Tanımları"), [](const CommandContext& c) {
+        TL_Garson window(c.dm, c.folder, c.parent);
         window.exec();
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TF_Yedek"), [settings](const CommandContext& c) {
-        if (!settings(c))
-            return;
+    commands.add(item(command::Backup, 40, "Yedek Ayarları", true), [](const CommandContext& c) {
         TF_Yedek window(c.dm, c.parent);
         window.exec();
     });
+    commands.add(item(command::Numbering, 50, "Numaratör"), [](const CommandContext& c) {
+        TF_Numarator window(c.dm, c.parent);
+        window.exec();
+    });
+    windowkit::CommandSpec users = item(command::Users, 70, "Kullanıcı Tanımları");
+    users.administratorOnly = true;
+    commands.add(users, [](const CommandContext& c) {
+        TL_Kullanici window(c.dm, c.folder, c.parent);
+        window.exec();
+    });
+    // "Açık Masa Sum" of the panel shows the tables to anyone; changing them takes the right
+    commands.add({.surface = Surface::Panel, .id = command::OpenTables, .place = Place::PanelMenu, .order = 90,
+                  .caption = QStringLiteral("Açık Masa Sum")},
+                 [](const CommandContext& c) {
+                     TL_Masa window(c.dm, c.folder, c.parent);
+                     window.setEditable(data::hasRight(c.dm, data::Right::Parametreler));
+                     window.exec();
+                 });
 }
 
 }  // namespace sv::admin

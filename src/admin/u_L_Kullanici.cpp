@@ -3,6 +3,7 @@
 #include "u_F_Kullanici.h"
 #include "users.h"
 
+#include "data/rights.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/listwindow.h"
@@ -13,27 +14,23 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using sv::ui::guarded;
 using sv::ui::prompter;
 
 namespace {
 
-struct Right {
-    const char* caption;
-    const char* column;
-};
-const Right kModuleRights[] = {{"Kasa", "MODUL_KASA"},
-                               {"Banka", "MODUL_BANKA"},
-                               {"Cari", "MODUL_CARI"},
-                               {"Kayıtlı Adisyonlar", "MODUL_KAYITLI_SATISLAR"},
-                               {"Stok", "MODUL_STOK"},
-                               {"Parametreler", "MODUL_PARAMETRELER"},
-                               {"Rapor", "MODUL_RAPOR"}};
-const Right kPanelRights[] = {{"Başlık İptal", "PANEL_BASLIKIPTAL"},   {"Nakit tahsilat", "PANEL_NAKIT"},
-                              {"Kart Tahsilat", "PANEL_KART"},         {"Kısmı Tahsilat", "PANEL_KISMI"},
-                              {"Cari tahsilat", "PANEL_CARI"},         {"hareket İptal", "PANEL_HAREKETIPTAL"},
-                              {"Kısmı Adisyon", "KISMI_ADISYON"},      {"İskonto", "PANEL_ISKONTO"},
-                              {"Mutfak Ekranı", "MUTFAK_EKRANI"}};
+// The rights of one box of the window, in the box's order.
+std::vector<const sv::data::RightInfo*> rightsIn(sv::data::RightBox box)
+{
+    std::vector<const sv::data::RightInfo*> out;
+    for (const sv::data::RightInfo& r : sv::data::rightsTable())
+        if (r.box == box)
+            out.push_back(&r);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->position < b->position; });
+    return out;
+}
 
 }  // namespace
 
@@ -70,18 +67,18 @@ TL_Kullanici::TL_Kullanici(sv::data::Tdm& dm, const QString& folder, QWidget* pa
         auto* box = new QGroupBox(title, this);
         auto* grid = new QGridLayout(box);
         int i = 0;
-        for (const Right& r : rights) {
-            auto* c = new QCheckBox(QString::fromUtf8(r.caption), box);
-            c->setObjectName(QLatin1String(r.column));
-            new sv::ui::CheckBinding(c, dm_.Q_KullaniciHareket, QLatin1String(r.column));
+        for (const sv::data::RightInfo* r : rights) {
+            auto* c = new QCheckBox(QString::fromUtf8(r->caption), box);
+            c->setObjectName(QLatin1String(r->column));
+            new sv::ui::CheckBinding(c, dm_.Q_KullaniciHareket, QLatin1String(r->column));
             grid->addWidget(c, i / 2, i % 2);
             ++i;
         }
         return box;
     };
     auto* rights = new QHBoxLayout;
-    rights->addWidget(rightsBox(QStringLiteral("Stok"), kModuleRights));
-    rights->addWidget(rightsBox(QStringLiteral("Panel"), kPanelRights));
+    rights->addWidget(rightsBox(QStringLiteral("Stok"), rightsIn(sv::data::RightBox::Modules)));
+    rights->addWidget(rightsBox(QStringLiteral("Panel"), rightsIn(sv::data::RightBox::Panel)));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(top);

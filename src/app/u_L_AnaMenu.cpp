@@ -44,64 +44,42 @@ QIcon tileIcon(const QString& glyph, const QColor& colour)
 
 namespace {
 
-// The windows the buttons open, and the menus' items with the windows they open.
-struct Item {
+using sv::windowkit::Place;
+
+// The main window's own buttons among the commands' ones (by the same order numbers): the four
+// drop-down menus with the right each needs, and leaving.
+struct MenuButton {
+    int order;
+    const char* name;
     const char* caption;
-    const char* window;  // nullptr: a separator
+    const char* glyph;
+    unsigned tint;
+    Place menu;  // Place::None: "Çıkış"
+    const char* menuName;
+    std::optional<sv::data::Right> right;
 };
-const Item kStockMenu[] = {{"Grup Tanımları", "TL_Grubu"}, {"Stok Listesi", "TL_Stok"}, {nullptr, nullptr},
-                           {"Fiziksel Stoklar", "TL_FzkStok"}};
-const Item kReportMenu[] = {{"Gün Sonu Analiz", "Tr_GunSonu"},
-                            {"Gün Sonu Analiz (Saat)", "Tr_GunSonTime"},
-                            {"Satış Analiz (Gruplu)", "Tr_SatisAnaliz"},
-                            {"İşletme Analiz (Özet)", "Tr_GelirGider"},
-                            {"Garson Analiz", "Tr_Garson"},
-                            {"Hazırlama Süreleri", "Tr_Hazirlik"},
-                            {"Fiziksel Stok Raporu", "TrStok"},
-                            {nullptr, nullptr},
-                            {"Detaylı Log Raporları [Degisim, iptal, silinen]", "Tr_LOG"}};
-const Item kDocumentMenu[] = {{"[Yeni]-Stok Giriş", "TF_StokGiris"}, {"[Yeni]-Stok Çıkış", "TF_StokCikis"},
-                              {nullptr, nullptr}, {"Kayıtlı Stok Girişler", "TL_StokGiris"},
-                              {"Kayıtlı Stok Çıkışlar", "TL_StokCikis"}};
-const Item kSettingsMenu[] = {{"Ayarlar", "TL_Ayarlar"},
-                              {nullptr, nullptr},
-                              {"Masa Tanımları", "TL_Masa"},
-                              {"Garson Tanımları", "TL_Garson"},
-                              {nullptr, nullptr},
-                              {"Yedek Ayarları", "TF_Yedek"},
-                              {"Numaratör", "TF_Numarator"},
-                              {"Gelir Gider Parametre Tanımları", "TL_GelirGider"},
-                              {"Kullanıcı Tanımları", "TL_Kullanici"},
-                              {"Birim", "TL_Birim"}};
-// The windows of the buttons toAdisyon, too_Kayitli, too_Kasa, too_Banka, too_Cari, ToolButton2.
-const char* const kButtonWindows[] = {"TL_Adisyon", "TL_KayitliAdisyonlar", "TL_Kasa", "TL_Banka", "TL_Cari",
-                                      "TF_Yardim"};
+const MenuButton kMenuButtons[] = {
+    {60, "too_Stok", "Menü\nTanımları", "☰", 0xc0392b, Place::MainStockMenu, "PopupMenu1", sv::data::Right::Stok},
+    {70, "too_Rapor", "Rapor", "▤", 0x34495e, Place::MainReportMenu, "PopupMenu3", sv::data::Right::Rapor},
+    {80, "ToolButton3", "Fatura", "⇅", 0x8e6c3a, Place::MainDocumentMenu, "PopupMenu4", std::nullopt},
+    {90, "too_Parametreler", "Parametreler", "⚙", 0x5d6d7e, Place::MainSettingsMenu, "PopupMenu2",
+     sv::data::Right::Parametreler},
+    {110, "ToolButton9", "Çıkış", "✕", 0x7f1d1d, Place::None, nullptr, std::nullopt},
+};
+
+QColor tintColour(unsigned tint)
+{
+    return QColor(int((tint >> 16) & 0xff), int((tint >> 8) & 0xff), int(tint & 0xff));
+}
 
 }  // namespace
-
-QStringList TL_AnaMenu::offeredCommands()
-{
-    QStringList names;
-    for (const char* w : kButtonWindows)
-        names << QLatin1String(w);
-    auto add = [&names](const auto& items) {
-        for (const Item& i : items)
-            if (i.window)
-                names << QLatin1String(i.window);
-    };
-    add(kStockMenu);
-    add(kReportMenu);
-    add(kDocumentMenu);
-    add(kSettingsMenu);
-    return names;
-}
 
 TL_AnaMenu::TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credentials,
                        const sv::windowkit::CommandRegistry& commands, QWidget* parent)
     : QMainWindow(parent), folder_(folder), credentials_(credentials), commands_(commands)
 {
     setObjectName(QStringLiteral("L_AnaMenu"));
-    commands_.checkOffered(sv::windowkit::Surface::MainWindow, offeredCommands());
+    commands_.checkOffered(sv::windowkit::Surface::MainWindow, commands_.declared(sv::windowkit::Surface::MainWindow));
     F_Wait = new TF_Wait;
     buildWindow();
 }
@@ -160,66 +138,78 @@ void TL_AnaMenu::buildWindow()
         "QToolButton:disabled { color: #9aa5b1; background: #eceff2; }"
         "QToolButton::menu-indicator { image: none; }"));
 
-    toAdisyon = addButton("toAdisyon", "Adisyon\nPaneli", "▦", QColor(0x2e, 0xa0, 0x43));
-    too_Kayitli = addButton("too_Kayitli", "Kayıtlı\nAdisyonlar", "≡", QColor(0x1f, 0x6f, 0xb2));
-    too_Kasa = addButton("too_Kasa", "Kasa", "₺", QColor(0xd9, 0x8c, 0x1f));
-    too_Banka = addButton("too_Banka", "Banka", "€", QColor(0x6b, 0x4f, 0xbb));
-    too_Cari = addButton("too_Cari", "Cari", "☺", QColor(0x17, 0x8f, 0x8f));
-    too_Stok = addButton("too_Stok", "Menü\nTanımları", "☰", QColor(0xc0, 0x39, 0x2b));
-    too_Rapor = addButton("too_Rapor", "Rapor", "▤", QColor(0x34, 0x49, 0x5e));
-    ToolButton3 = addButton("ToolButton3", "Fatura", "⇅", QColor(0x8e, 0x6c, 0x3a));
-    too_Parametreler = addButton("too_Parametreler", "Parametreler", "⚙", QColor(0x5d, 0x6d, 0x7e));
-    ToolButton2 = addButton("ToolButton2", "Yardım", "?", QColor(0x27, 0x86, 0xc9));
-    ToolButton9 = addButton("ToolButton9", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
-
-    auto menu = [this](const char* name, const auto& items) {
-        auto* m = new QMenu(this);
-        m->setObjectName(QLatin1String(name));
-        for (const Item& i : items) {
-            if (i.window)
-                addItem(m, QString::fromUtf8(i.caption), QLatin1String(i.window));
-            else
-                m->addSeparator();
-        }
-        return m;
+    // the column of buttons: the commands' buttons and the menus' in one order
+    struct Slot {
+        int order;
+        QToolButton* button;
     };
-    PopupMenu1 = menu("PopupMenu1", kStockMenu);
-    PopupMenu3 = menu("PopupMenu3", kReportMenu);
-    PopupMenu4 = menu("PopupMenu4", kDocumentMenu);
-    PopupMenu2 = menu("PopupMenu2", kSettingsMenu);
-
-    const std::pair<QToolButton*, QMenu*> dropDowns[] = {
-        {too_Stok, PopupMenu1}, {too_Rapor, PopupMenu3}, {ToolButton3, PopupMenu4}, {too_Parametreler, PopupMenu2}};
-    for (const auto& [button, menu] : dropDowns) {
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-    }
-    QToolButton* const direct[] = {toAdisyon, too_Kayitli, too_Kasa, too_Banka, too_Cari, ToolButton2};
-    for (size_t i = 0; i < std::size(direct); ++i) {
-        const QString name = QLatin1String(kButtonWindows[i]);
-        QToolButton* button = direct[i];
-        connect(button, &QToolButton::clicked, this, sv::ui::guarded([this, name, button] {
+    std::vector<Slot> column;
+    for (const sv::windowkit::CommandSpec* spec : commands_.at(Place::MainButton)) {
+        QToolButton* button = addButton(spec->control, spec->caption, spec->glyph, tintColour(spec->tint));
+        const QString id = spec->id;
+        commandButtons_[id] = button;
+        connect(button, &QToolButton::clicked, this, sv::ui::guarded([this, id, button] {
             // the button rests while its window is open, so a second touch opens nothing twice
             button->setEnabled(false);
             struct Restore {
                 QToolButton* b;
                 ~Restore() { b->setEnabled(true); }
             } restore{button};
-            open(name);
+            open(id);
         }));
+        column.push_back({spec->order, button});
     }
-    connect(ToolButton9, &QToolButton::clicked, this, &QWidget::close);
+    for (const MenuButton& m : kMenuButtons) {
+        QToolButton* button = addButton(QLatin1String(m.name), QString::fromUtf8(m.caption),
+                                        QString::fromUtf8(m.glyph), tintColour(m.tint));
+        column.push_back({m.order, button});
+        if (m.menu == Place::None) {
+            connect(button, &QToolButton::clicked, this, &QWidget::close);
+            continue;
+        }
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(m.menuName));
+        for (const sv::windowkit::CommandSpec* spec : commands_.at(m.menu)) {
+            if (spec->separatorBefore)
+                menu->addSeparator();
+            addItem(menu, spec->caption, spec->id);
+        }
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        menuButtons_.push_back({button, m.right});
+    }
+    std::stable_sort(column.begin(), column.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
+    auto named = [&column](const char* name) -> QToolButton* {
+        for (const Slot& s : column)
+            if (s.button->objectName() == QLatin1String(name))
+                return s.button;
+        return nullptr;
+    };
+    toAdisyon = named("toAdisyon");
+    too_Kayitli = named("too_Kayitli");
+    too_Kasa = named("too_Kasa");
+    too_Banka = named("too_Banka");
+    too_Cari = named("too_Cari");
+    too_Stok = named("too_Stok");
+    too_Rapor = named("too_Rapor");
+    ToolButton3 = named("ToolButton3");
+    too_Parametreler = named("too_Parametreler");
+    ToolButton2 = named("ToolButton2");
+    ToolButton9 = named("ToolButton9");
+    PopupMenu1 = findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    PopupMenu2 = findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    PopupMenu3 = findChild<QMenu*>(QStringLiteral("PopupMenu3"));
+    PopupMenu4 = findChild<QMenu*>(QStringLiteral("PopupMenu4"));
 
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("ToolBar"));
     auto* grid = new QGridLayout(bar);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(4);
-    const QToolButton* order[] = {toAdisyon, too_Kayitli, too_Kasa, too_Banka, too_Cari, too_Stok,
-                                  too_Rapor, ToolButton3, too_Parametreler, ToolButton2, ToolButton9};
-    for (int i = 0; i < 11; ++i)
-        grid->addWidget(const_cast<QToolButton*>(order[i]), i / 2, i % 2);
-    grid->setRowStretch(6, 1);
+    // two buttons a row
+    for (size_t i = 0; i < column.size(); ++i)
+        grid->addWidget(column[i].button, int(i / 2), int(i % 2));
+    grid->setRowStretch(int((column.size() + 1) / 2), 1);
 
     cxImage1 = new QLabel;
     cxImage1->setObjectName(QStringLiteral("cxImage1"));
@@ -248,9 +238,8 @@ void TL_AnaMenu::buildWindow()
     setStatusBar(StatusBar1);
 
     // Until the login, nothing but leaving is possible.
-    for (QToolButton* b : {toAdisyon, too_Kayitli, too_Kasa, too_Banka, too_Cari, too_Stok, too_Rapor,
-                           ToolButton3, too_Parametreler, ToolButton2})
-        b->setEnabled(false);
+    for (const Slot& s : column)
+        s.button->setEnabled(s.button == ToolButton9);
 }
 
 void TL_AnaMenu::showEvent(QShowEvent* event)
@@ -317,18 +306,14 @@ void TL_AnaMenu::resizeEvent(QResizeEvent* event)
 
 void TL_AnaMenu::applyRights()
 {
-    using sv::data::hasRight;
+    using sv::windowkit::Surface;
     sv::data::Tdm& dm = *dm_;
-    toAdisyon->setEnabled(wired("TL_Adisyon"));
-    too_Kayitli->setEnabled(hasRight(dm, "MODUL_KAYITLI_SATISLAR") && wired("TL_KayitliAdisyonlar"));
-    too_Kasa->setEnabled(hasRight(dm, "MODUL_KASA") && wired("TL_Kasa"));
-    too_Banka->setEnabled(hasRight(dm, "MODUL_BANKA") && wired("TL_Banka"));
-    too_Cari->setEnabled(hasRight(dm, "MODUL_CARI") && wired("TL_Cari"));
-    too_Stok->setEnabled(hasRight(dm, "MODUL_STOK"));
-    too_Rapor->setEnabled(hasRight(dm, "MODUL_RAPOR"));
-    too_Parametreler->setEnabled(hasRight(dm, "MODUL_PARAMETRELER"));
-    ToolButton3->setEnabled(true);
-    ToolButton2->setEnabled(true);
+    // a command's button: wired, and the user holds its right; a menu's button: its right (the
+    // menu's items are checked again when they run)
+    for (auto& [id, button] : commandButtons_)
+        button->setEnabled(commands_.allowed(dm, Surface::MainWindow, id));
+    for (const auto& [button, right] : menuButtons_)
+        button->setEnabled(!right || sv::data::hasRight(dm, *right));
     ToolButton9->setEnabled(true);
     for (auto& [window, item] : menuItems_)
         item->setEnabled(wired(window));
@@ -336,7 +321,8 @@ void TL_AnaMenu::applyRights()
 
 void TL_AnaMenu::open(const QString& window)
 {
-    if (window == QLatin1String("TL_Kullanici") && !sv::data::isAdministrator(*dm_)) {
+    const sv::windowkit::CommandSpec* spec = commands_.spec(sv::windowkit::Surface::MainWindow, window);
+    if (spec && spec->administratorOnly && !sv::data::isAdministrator(*dm_)) {
         prompter().message(QStringLiteral("Yetki hatası! bu bölüm modül sadece admin kullanıcısı içindir"));
         return;
     }

@@ -16,18 +16,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TL_AnaMenu : public QMainWindow {
     Q_OBJECT
 public:
-    // Its buttons and menu items run the commands `commands` wires to their windows' class
-    // names ("TL_Kasa", "Tr_GunSonu", …); those nobody wired stay disabled.
+    // Its buttons and menu items are the commands `commands` declares for the main window (a
+    // window's class name: "TL_Kasa", "Tr_GunSonu", …), in their places and order, beside the
+    // window's own drop-down buttons and "Çıkış"; those without their action stay disabled.
     TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credentials,
                const sv::windowkit::CommandRegistry& commands, QWidget* parent = nullptr);
     ~TL_AnaMenu() override;
-
-    // Every window the main window's buttons and menus open: what the registry may wire.
-    static QStringList offeredCommands();
 
     // The start-up sequence; false when the program is to end (no login).
     bool FormShow();
@@ -63,6 +63,8 @@ private:
     std::unique_ptr<sv::data::Tdegiskenler> degiskenler_;
     const sv::windowkit::CommandRegistry& commands_;
     std::map<QString, QAction*> menuItems_;  // window name -> item
+    std::map<QString, QToolButton*> commandButtons_;  // window name -> button
+    std::vector<std::pair<QToolButton*, std::optional<sv::data::Right>>> menuButtons_;
     QPixmap background_;
     bool started_ = false;
     bool ended_ = false;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "passwords.h"
+#include "rights.h"
 #include "upgrade.h"
 
 #include <QFile>
@@ -29,11 +30,12 @@ QString schemaScript(Script which)
 
 const QStringList& rightColumns()
 {
-    static const QStringList columns = {
-        "MODUL_KAYITLI_SATISLAR", "MODUL_KASA", "MODUL_BANKA", "MODUL_CARI", "MODUL_STOK",
-        "MODUL_PARAMETRELER", "MODUL_RAPOR", "PANEL_ISKONTO", "PANEL_BASLIKIPTAL",
-        "PANEL_HAREKETIPTAL", "PANEL_NAKIT", "PANEL_KART", "PANEL_CARI", "PANEL_KISMI",
-        "KISMI_ADISYON", "MUTFAK_EKRANI"};
+    static const QStringList columns = [] {
+        QStringList out;
+        for (const RightInfo& r : rightsTable())
+            out << QLatin1String(r.column);
+        return out;
+    }();
     return columns;
 }
 

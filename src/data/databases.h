@@ -31,7 +31,7 @@ QString programRole();
 // so a workstation logging in as that user can work. Needs the owner's or SYSDBA's credentials.
 void grantProgramRole(const QString& connectionString, const fb::Credentials& credentials, const QString& user);
 
-// The rights columns of T_KULLANICI_HAREKET, in table order.
+// The rights columns of T_KULLANICI_HAREKET, in table order (from the rights table).
 const QStringList& rightColumns();
 
 }  // namespace sv::data

@@ -48,15 +48,15 @@ const QList<PaymentKind>& paymentKinds()
     static const PaymentReceipt creditReceipt{"VERESIYE_FIS_FT", "veresiyefisi", "YAZICI_4", "VERESIYE_FIS_PRINT_AD"};
     static const QList<PaymentKind> rows = {
         {tahsilat::Nakit, "Nakit", {P::Cash},
-         "Bağlı olduğu kasa fişide silinecek! Onaylıyor musunuz?", "PANEL_NAKIT", "btn_Nakit", checkReceipt, false, true},
+         "Bağlı olduğu kasa fişide silinecek! Onaylıyor musunuz?", Right::PanelNakit, "btn_Nakit", checkReceipt, false, true},
         {tahsilat::Kart, "Kart", {P::Card},
-         "Bağlı olduğu banka fişide silinecek! Onaylıyor musunuz?", "PANEL_KART", "btn_Kart", checkReceipt, false, true},
+         "Bağlı olduğu banka fişide silinecek! Onaylıyor musunuz?", Right::PanelKart, "btn_Kart", checkReceipt, false, true},
         // the customer's part goes with a deleted split check too, or the customer would still owe it
         {tahsilat::Parcali, "Parçalı", {P::Card, P::Cash, P::Credit},
-         "Bağlı olduğu banka ve kasa fişide silinecek! Onaylıyor musunuz?", "PANEL_KISMI", "btn_Kismi", std::nullopt,
+         "Bağlı olduğu banka ve kasa fişide silinecek! Onaylıyor musunuz?", Right::PanelKismi, "btn_Kismi", std::nullopt,
          false, false},
         {tahsilat::Veresiye, "Veresiye", {P::Credit},
-         "Bağlı olduğu dekont fişide silinecek! Onaylıyor musunuz?", "PANEL_CARI", "btn_Cari", creditReceipt, true,
+         "Bağlı olduğu dekont fişide silinecek! Onaylıyor musunuz?", Right::PanelCari, "btn_Cari", creditReceipt, true,
          false},
     };
     return rows;

@@ -5,6 +5,8 @@
 // paying is a new row here (docs/architecture.md, "Adding a payment kind").
 #pragma once
 
+#include "data/rights.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -54,7 +56,7 @@ struct PaymentKind {
     const char* name;           // as the deleted-checks log shows it
     QList<PaymentPart> parts;   // what it may book; a deleted saved check takes back these
     const char* deleteQuestion;  // asked before a saved check closed this way is deleted
-    const char* right;          // T_KULLANICI_HAREKET column guarding it
+    Right right;                // the right guarding it
     const char* panelCommand;   // the table panel's control offering it
     std::optional<PaymentReceipt> receipt;  // none: nothing printed
     bool customer;              // the check takes the customer (CARI_ID); its voucher the check's FIS_NO

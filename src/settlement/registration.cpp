@@ -1,5 +1,7 @@
 #include "registration.h"
 
+#include "data/payments.h"
+
 #include "data/rights.h"
 #include "u_F_Iskonto.h"
 #include "u_F_Kart.h"
@@ -14,6 +16,8 @@
 namespace sv::settlement {
 
 using windowkit::CommandContext;
+using windowkit::CommandSpec;
+using windowkit::Place;
 using windowkit::Surface;
 
 namespace {
@@ -36,53 +40,60 @@ std::function<std::optional<windowkit::PickedCustomer>()> picker(const CommandCo
 
 void registerCommands(windowkit::CommandRegistry& commands)
 {
-    commands.add(Surface::Panel, QStringLiteral("btn_Nakit"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_NAKIT"))
-            return;
-        TF_ParaUzeri window(c.dm, c.work, c.parent);  // the table's main check
+    // the closes of the selected table's check, each under the right and on the control its payment
+    // kind names: the panel has refused a table without an open check
+    auto closing = [](int tahsilatId, int order, const char* caption) {
+        const data::PaymentKind* kind = data::paymentKind(tahsilatId);
+        return CommandSpec{.surface = Surface::Panel, .id = QLatin1String(kind->panelCommand),
+                           .place = Place::PanelBar, .order = order, .caption = QString::fromUtf8(caption),
+                           .right = kind->right, .needsOpenCheck = true};
+    };
+    CommandSpec cash = closing(data::tahsilat::Nakit, 10, "Nakit Tahsilat");
+    cash.refusal.message = QStringLiteral("Adisyon Kapalı!");
+    commands.add(cash, [](const CommandContext& c) {
+        TF_ParaUzeri window(c.dm, c.work, c.parent);
         if (window.ready())
             window.exec();
     });
-    commands.add(Surface::Panel, QStringLiteral("btn_Kart"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_KART"))
-            return;
+    commands.add(closing(data::tahsilat::Kart, 20, "Kart Tahsilat"), [](const CommandContext& c) {
         TF_Kart window(c.dm, c.work, c.parent);
         if (window.ready())
             window.exec();
     });
-    commands.add(Surface::Panel, QStringLiteral("btn_Cari"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_CARI"))
-            return;
+    commands.add(closing(data::tahsilat::Veresiye, 30, "Cari"), [](const CommandContext& c) {
         TF_Veresiye window(c.dm, c.work, picker(c, windowkit::CustomerPick::CreditSale), c.parent);
         window.exec();
     });
-    commands.add(Surface::Panel, QStringLiteral("btn_Kismi"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_KISMI"))
-            return;
+    commands.add(closing(data::tahsilat::Parcali, 40, "Kısmı Tahsilat"), [](const CommandContext& c) {
         TF_Kismi_Tahsilat window(c.dm, c.work, picker(c, windowkit::CustomerPick::PartialCollection), c.parent);
         if (window.ready())
             window.exec();
     });
     // the saved checks: from the main window to look, print and delete; from the panel also to copy
-    commands.add(Surface::MainWindow, QStringLiteral("TL_KayitliAdisyonlar"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "MODUL_KAYITLI_SATISLAR"))
-            return;
+    commands.add({.surface = Surface::MainWindow, .id = command::SavedChecks, .place = Place::MainButton,
+                  .order = 20, .caption = QStringLiteral("Kayıtlı\nAdisyonlar"),
+                  .right = data::Right::KayitliSatislar, .control = QStringLiteral("too_Kayitli"),
+                  .glyph = QStringLiteral("≡"), .tint = 0x1f6fb2},
+                 [](const CommandContext& c) {
         TL_KayitliAdisyonlar window(c.dm, c.work, false, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     });
-    commands.add(Surface::Panel, QStringLiteral("po_KayitliCagir"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "MODUL_KAYITLI_SATISLAR"))
-            return;
+    commands.add({.surface = Surface::Panel, .id = command::CallSavedCheck, .place = Place::PanelMenu, .order = 100,
+                  .caption = QStringLiteral("Kayıtlı Adisyonlardan Çağır"), .right = data::Right::KayitliSatislar},
+                 [](const CommandContext& c) {
         c.dm.flags.KayitModu = 0;
         TL_KayitliAdisyonlar window(c.dm, c.work, true, c.parent);
         window.setWindowState(Qt::WindowMaximized);
         window.exec();
     });
     // "Kısmı Adisyon": the panel has refused a table without an open check already
-    commands.add(Surface::Panel, QStringLiteral("too_KismiAdisyon"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "KISMI_ADISYON"))
-            return;
+    CommandSpec subCheck{.surface = Surface::Panel, .id = command::SubCheck, .place = Place::PanelLineBar,
+                         .order = 60, .caption = QStringLiteral("Kısmı Adisyon"), .right = data::Right::KismiAdisyon,
+                         .needsOpenCheck = true};
+    subCheck.refusal.title.clear();
+    subCheck.refusal.warning = false;
+    commands.add(subCheck, [](const CommandContext& c) {
         // no tick re-reads the check while units are set apart
         const bool ticking = c.dm.Timer1.isActive();
         c.dm.Timer1.stop();
@@ -104,9 +115,7 @@ void registerCommands(windowkit::CommandRegistry& commands)
         if (!sub.preparationError().isEmpty())
             throw fb::Error(sub.preparationError());
     });
-    commands.add(Surface::Panel, QStringLiteral("btn_iskonto"), [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_ISKONTO"))
-            return;
+    commands.add(closing(command::Discount, 60, "İskonto", data::Right::PanelIskonto), [](const CommandContext& c) {
         TF_Iskonto window(c.dm, c.parent);
         window.exec();
     });

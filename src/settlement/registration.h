@@ -5,8 +5,20 @@
 
 namespace sv::settlement {
 
-// Panel: "Nakit Tahsilat" (btn_Nakit), the cash close of the selected table's main check, for a
-// user with the cash-close right.
+// The ids of the commands declared here.
+namespace command {
+inline constexpr char Cash[] = "btn_Nakit";                 // panel: "Nakit Tahsilat"
+inline constexpr char Card[] = "btn_Kart";                  // "Kart Tahsilat"
+inline constexpr char CreditSale[] = "btn_Cari";            // "Cari"
+inline constexpr char PartialCollection[] = "btn_Kismi";    // "Kısmı Tahsilat"
+inline constexpr char Discount[] = "btn_iskonto";           // "İskonto"
+inline constexpr char SubCheck[] = "too_KismiAdisyon";      // "Kısmı Adisyon"
+inline constexpr char CallSavedCheck[] = "po_KayitliCagir"; // "Kayıtlı Adisyonlardan Çağır"
+inline constexpr char SavedChecks[] = "TL_KayitliAdisyonlar";  // main window: "Kayıtlı Adisyonlar"
+}  // namespace command
+
+// Panel: the closes of the selected table's check (cash, card, customer account, partial), the
+// discount, the sub-check and a saved check called back; main window: the saved checks.
 void registerCommands(windowkit::CommandRegistry& commands);
 
 }  // namespace sv::settlement

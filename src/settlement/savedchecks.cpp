@@ -10,7 +10,7 @@ namespace sv::settlement {
 
 bool maySeeSavedChecks(data::Tdm& dm)
 {
-    return data::hasRight(dm, "MODUL_KAYITLI_SATISLAR");
+    return data::hasRight(dm, data::Right::KayitliSatislar);
 }
 
 QString noSavedChecksRightMessage()

@@ -2,6 +2,7 @@
 
 #include "data/cardrules.h"
 #include "data/numbering.h"
+#include "data/rights.h"
 #include "platform/text/amount.h"
 
 #include <QCryptographicHash>
@@ -25,9 +26,7 @@ void requireRight(data::Tdm& dm)
 
 bool mayEditProducts(data::Tdm& dm)
 {
-    ds::Dataset* rights = dm.Q_KullaniciHareket;
-    return rights->isActive() && !rights->isEmpty() && rights->hasField(QStringLiteral("MODUL_STOK")) &&
-           rights->field(QStringLiteral("MODUL_STOK")).asString() == QLatin1String("True");
+    return data::hasRight(dm, data::Right::Stok);
 }
 
 void openProductList(data::Tdm& dm)

@@ -230,7 +230,7 @@ bool lineColumnEditable(data::Tdm& dm, const QString& column)
     if (fixed.contains(column))
         return false;
     if (column == QLatin1String("ISKONTO"))
-        return data::hasRight(dm, "PANEL_ISKONTO");
+        return data::hasRight(dm, data::Right::PanelIskonto);
     return true;
 }
 

@@ -23,6 +23,8 @@
 namespace sv::tables {
 
 using windowkit::CommandContext;
+using windowkit::CommandSpec;
+using windowkit::Place;
 using windowkit::Surface;
 
 namespace {
@@ -51,13 +53,16 @@ void registerPanel(windowkit::CommandRegistry& commands)
 {
     // the one panel kept for the whole run when panels are not rebuilt
     auto kept = std::make_shared<QPointer<TL_Adisyon>>();
-    commands.add(Surface::AfterLogin, QStringLiteral("TL_Adisyon"), [kept](const CommandContext& c) {
+    commands.add(Surface::AfterLogin, command::Panel, [kept](const CommandContext& c) {
         if (c.dm.ayar("PANEL_ACILIS_OPSIYON") != QLatin1String("False"))
             return;
         installWaiterPicker(c);
         *kept = buildPanel(c);
     });
-    commands.add(Surface::MainWindow, QStringLiteral("TL_Adisyon"), [kept](const CommandContext& c) {
+    commands.add({.surface = Surface::MainWindow, .id = command::Panel, .place = Place::MainButton, .order = 10,
+                  .caption = QStringLiteral("Adisyon\nPaneli"), .control = QStringLiteral("toAdisyon"),
+                  .glyph = QStringLiteral("▦"), .tint = 0x2ea043},
+                 [kept](const CommandContext& c) {
         installWaiterPicker(c);
         // An empty setting means "rebuild each time".
         const bool keep = c.dm.ayar("PANEL_ACILIS_OPSIYON") == QLatin1String("False");
@@ -85,23 +90,28 @@ void preview(const CommandContext& c, Receipt receipt)
     windowkit::previewReport(c.dm, t.name, c.parent, t.printer);
 }
 
+// A panel command that needs an open check, in its place.
+CommandSpec onCheck(const char* id, Place place, int order, const char* caption)
+{
+    return {.surface = Surface::Panel, .id = QLatin1String(id), .place = place, .order = order,
+            .caption = QString::fromUtf8(caption), .needsOpenCheck = true};
+}
+
 void registerLineCommands(windowkit::CommandRegistry& commands)
 {
-    auto panel = [&commands](const char* name, windowkit::CommandAction action) {
-        commands.add(Surface::Panel, QLatin1String(name), std::move(action));
-    };
-
     // quantities
+    int order = 10;
     for (const auto& [quantity, name] : TL_Adisyon::quantityButtons())
-        commands.add(Surface::Panel, QLatin1String(name), [q = quantity](const CommandContext& c) { setQuantity(c.dm, q); });
-    panel("ToolButton18", [](const CommandContext& c) { addOne(c.dm); });
-    panel("ToolButton19", [](const CommandContext& c) { takeOne(c.dm); });
-    panel("toSayac", [](const CommandContext& c) {
+        commands.add(onCheck(name, Place::PanelLineBar, order++, QByteArray::number(quantity).constData()),
+                     [q = quantity](const CommandContext& c) { setQuantity(c.dm, q); });
+    commands.add(onCheck(command::QuantityPad, Place::PanelLineBar, 20, "MM"), [](const CommandContext& c) {
         if (!hasCurrentLine(c.dm))
             return;
         TF_Miktar pad(c.dm, c.parent);
         pad.exec();
     });
+    commands.add(onCheck(command::AddOne, Place::PanelLineBar, 30, "+1"), [](const CommandContext& c) { addOne(c.dm); });
+    commands.add(onCheck(command::TakeOne, Place::PanelLineBar, 40, "-1"), [](const CommandContext& c) { takeOne(c.dm); });
 
     // kitchen remarks
     auto extras = [](const CommandContext& c) {
@@ -110,58 +120,86 @@ void registerLineCommands(windowkit::CommandRegistry& commands)
         TF_EkStok window(c.dm, c.parent);
         window.exec();
     };
-    panel("po_EkMenu", extras);
-    panel("po_EkMenu1", extras);
-    panel("po_EkMenuTemizle", [](const CommandContext& c) { setKitchenRemark(c.dm, QString()); });
+    commands.add(onCheck(command::Extras, Place::PanelLineMenu, 20, "Ek Menü"), extras);
+    commands.add(onCheck(command::ExtrasMenu, Place::PanelMenu, 10, "Ek Menü"), extras);
+    commands.add(onCheck(command::ClearExtras, Place::PanelMenu, 20, "Ek Menü Temizle"),
+                 [](const CommandContext& c) { setKitchenRemark(c.dm, QString()); });
 
     // cancelling
-    panel("po_iAdisyonHareket", [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_HAREKETIPTAL") || !hasCurrentLine(c.dm) ||
+    CommandSpec cancelLine_ = onCheck(command::CancelLine, Place::PanelLineMenu, 10, "Adisyon Hareket İptal");
+    cancelLine_.right = data::Right::PanelHareketIptal;
+    commands.add(cancelLine_, [](const CommandContext& c) {
+        if (!hasCurrentLine(c.dm) ||
             !ui::prompter().question(QStringLiteral("Adisyon hareket iptal edilecek! Onaylıyor musunuz?")))
             return;
         cancelLine(c.dm);
     });
-    panel("btn_BaslikIptal", [](const CommandContext& c) {
-        if (!data::hasRight(c.dm, "PANEL_BASLIKIPTAL") ||
-            !ui::prompter().question(QStringLiteral("Adisyon iptal edilecek! Onaylıyor musunuz?")))
+    CommandSpec cancelCheck_ = onCheck(command::CancelCheck, Place::PanelBar, 50, "Adisyon iptal");
+    cancelCheck_.right = data::Right::PanelBaslikIptal;
+    commands.add(cancelCheck_, [](const CommandContext& c) {
+        if (!ui::prompter().question(QStringLiteral("Adisyon iptal edilecek! Onaylıyor musunuz?")))
             return;
         if (cancelCheck(c.dm) == CheckCancel::NotOpen)
             ui::prompter().message(data::checkClosedText(), QStringLiteral("hata"), ui::MessageIcon::Warning);
     });
 
     // kitchen ticket and receipts
-    panel("ToolButton17", [](const CommandContext& c) {
+    commands.add(onCheck(command::KitchenTicket, Place::PanelLineBar, 80, "Mutfak Fişi"), [](const CommandContext& c) {
         Tr_MutfakFisiYazdir window(c.dm, c.parent);
         window.exec();
     });
-    panel("ToolButton16", [](const CommandContext& c) { printReceipt(c.dm, Receipt::Adisyon); });
-    panel("ToolButton3", [](const CommandContext& c) { printReceipt(c.dm, Receipt::Paket); });
+    commands.add(onCheck(command::CheckReceipt, Place::PanelLineBar, 70, "Adisyon Fişi"),
+                 [](const CommandContext& c) { printReceipt(c.dm, Receipt::Adisyon); });
+    commands.add(onCheck(command::DeliveryReceipt, Place::PanelLineBar, 90, "Paket Fişi"),
+                 [](const CommandContext& c) { printReceipt(c.dm, Receipt::Paket); });
 
-    const std::pair<const char*, Receipt> designs[] = {{"po_DizaynAdisyon", Receipt::Adisyon},
-                                                       {"po_DizaynMutfak", Receipt::Mutfak},
-                                                       {"po_DizaynPaket", Receipt::Paket},
-                                                       {"po_DizaynVeresiye", Receipt::Veresiye}};
-    for (const auto& [name, receipt] : designs)
-        panel(name, [r = receipt](const CommandContext& c) { design(c, r); });
-    const std::pair<const char*, Receipt> previews[] = {{"po_OnizleAdisyon", Receipt::Adisyon},
-                                                        {"po_OnizleMutfak", Receipt::Mutfak},
-                                                        {"po_OnizlePaket", Receipt::Paket}};
-    for (const auto& [name, receipt] : previews)
-        panel(name, [r = receipt](const CommandContext& c) { preview(c, r); });
+    // a receipt's design and preview need a check to show: a demo one, the message says
+    struct Shown {
+        const char* id;
+        const char* caption;
+        Receipt receipt;
+        bool demo;  // told to define a demo check, not "Adisyon Kapalı"
+    };
+    const Shown designs[] = {{"po_DizaynAdisyon", "Adisyon", Receipt::Adisyon, true},
+                             {"po_DizaynMutfak", "Mutfak", Receipt::Mutfak, true},
+                             {"po_DizaynPaket", "Paket", Receipt::Paket, false},
+                             {"po_DizaynVeresiye", "Veresiye", Receipt::Veresiye, true}};
+    order = 10;
+    for (const Shown& d : designs) {
+        CommandSpec spec = onCheck(d.id, Place::PanelDesignMenu, order, d.caption);
+        order += 10;
+        if (d.demo)
+            spec.refusal.message = QStringLiteral("Fiş dizaynı için demo bir adisyon tanımlayınız!");
+        commands.add(spec, [r = d.receipt](const CommandContext& c) { design(c, r); });
+    }
+    const Shown previews[] = {{"po_OnizleAdisyon", "Adisyon", Receipt::Adisyon, true},
+                              {"po_OnizleMutfak", "Mutfak", Receipt::Mutfak, true},
+                              {"po_OnizlePaket", "Paket", Receipt::Paket, false}};
+    order = 10;
+    for (const Shown& d : previews) {
+        CommandSpec spec = onCheck(d.id, Place::PanelPreviewMenu, order, d.caption);
+        order += 10;
+        if (d.demo)
+            spec.refusal.message = QStringLiteral("Fiş ön izlenmesi için demo bir adisyon tanımlayınız!");
+        commands.add(spec, [r = d.receipt](const CommandContext& c) { preview(c, r); });
+    }
 }
 
 // Moving, merging and splitting: the panel has refused a table without an open check already.
 void registerTableMoves(windowkit::CommandRegistry& commands)
 {
-    commands.add(Surface::Panel, QStringLiteral("ToolButton24"), [](const CommandContext& c) {
+    commands.add(onCheck(command::MoveTable, Place::PanelBar, 70, "Masa Değiştir"), [](const CommandContext& c) {
         TF_MasaD window(c.dm, c.work, c.parent);
         window.exec();
     });
-    commands.add(Surface::Panel, QStringLiteral("ToolButton25"), [](const CommandContext& c) {
+    commands.add(onCheck(command::MergeTables, Place::PanelBar, 80, "Masa Birleştir"), [](const CommandContext& c) {
         TF_MasaB window(c.dm, c.work, c.parent);
         window.exec();
     });
-    commands.add(Surface::Panel, QStringLiteral("ToolButton26"), [](const CommandContext& c) {
+    CommandSpec split = onCheck(command::SplitTable, Place::PanelBar, 90, "Masa Böl");
+    split.refusal.title.clear();
+    split.refusal.warning = false;
+    commands.add(split, [](const CommandContext& c) {
         TimerPause pause(c.dm.Timer1);
         TableSplit split(c.dm);
         {
@@ -173,7 +211,9 @@ void registerTableMoves(windowkit::CommandRegistry& commands)
             throw fb::Error(split.preparationError());  // told once the wizard has closed
     });
     // "Hata Kontrol": a table's surplus open checks
-    commands.add(Surface::Panel, QStringLiteral("po_HataKontrol"), [](const CommandContext& c) {
+    commands.add({.surface = Surface::Panel, .id = command::ErrorCheck, .place = Place::PanelMenu, .order = 80,
+                  .caption = QStringLiteral("Hata Kontrol"), .separatorBefore = true},
+                 [](const CommandContext& c) {
         TF_Control window(c.dm, c.work, c.parent);
         window.exec();
     });

@@ -4,6 +4,7 @@
 #include "lineops.h"
 #include "stations.h"
 #include "windowkit/commands.h"
+#include "registration.h"
 #include "windowkit/u_F_Wait.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/text/numbermask.h"
@@ -105,15 +106,16 @@ void pictureOnly(QToolButton* b, const QColor& colour, bool plus)
 
 TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, TF_Wait* wait,
                        const sv::windowkit::CommandRegistry* commands, QWidget* parent)
-    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder), wait_(wait)
+    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder), wait_(wait), registry_(commands)
 {
     setObjectName(QStringLiteral("L_Adisyon"));
     setWindowTitle(QStringLiteral("Adisyon Listesi"));
     TableButtons.assign(kTables + kProducts, nullptr);
     GroupButtons.assign(kGroups, nullptr);
     GroupPanels.assign(kGroups, nullptr);
+    if (commands)
+        commands->checkOffered(sv::windowkit::Surface::Panel, commands->declared(sv::windowkit::Surface::Panel));
     buildWindow();
-    checkOfferedCommands();
     if (commands)
         wire(*commands);
     dm_.hooks.paintTableButton = [this](int masaId, int colourValue, const QString& caption) {
@@ -147,6 +149,30 @@ TL_Adisyon::~TL_Adisyon()
 void TL_Adisyon::defineCommand(const QString& name, Command spec)
 {
     commands_[name] = std::move(spec);
+}
+
+TL_Adisyon::Command TL_Adisyon::declared(const sv::windowkit::CommandSpec& spec)
+{
+    Command c;
+    c.caption = spec.caption;
+    c.right = spec.right;
+    c.needsCheck = spec.needsOpenCheck;
+    c.refusal = spec.refusal;
+    return c;
+}
+
+void TL_Adisyon::fill(sv::windowkit::Place place, std::vector<Slot> own,
+                      const std::function<void(const QString&, const Command&)>& make, QMenu* menu)
+{
+    if (registry_)
+        for (const sv::windowkit::CommandSpec* spec : registry_->at(place))
+            own.push_back({spec->order, spec->separatorBefore, [make, spec] { make(spec->id, declared(*spec)); }});
+    std::stable_sort(own.begin(), own.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
+    for (const Slot& slot : own) {
+        if (menu && slot.separatorBefore)
+            menu->addSeparator();
+        slot.make();
+    }
 }
 
 QToolButton* TL_Adisyon::commandButton(const QString& name, const Command& spec, QWidget* bar)
@@ -196,68 +222,52 @@ void TL_Adisyon::buildWindow()
     auto* bar1 = new QHBoxLayout(Panel3);
     bar1->setContentsMargins(4, 2, 4, 2);
     bar1->setSpacing(4);
-    const Command check;  // needs an open check: "Adisyon Kapalı", "hata"
-    auto with = [&](QString caption, const char* right = nullptr) {
-        Command c = check;
-        c.caption = std::move(caption);
-        c.right = right;
-        return c;
+    using sv::windowkit::Place;
+    // The bars and menus hold the commands the registry declares for them, in their order,
+    // among the panel's own controls (leaving, the "▾" menu, saving its layouts).
+    auto buttonsOn = [this](QWidget* bar) {
+        return [this, bar](const QString& name, const Command& c) { commandButton(name, c, bar); };
     };
-    Command nakit = with(QStringLiteral("Nakit Tahsilat"), "PANEL_NAKIT");
-    nakit.message = QStringLiteral("Adisyon Kapalı!");
-    commandButton("btn_Nakit", nakit, Panel3);
-    commandButton("btn_Kart", with("Kart Tahsilat", "PANEL_KART"), Panel3);
-    commandButton("btn_Cari", with("Cari", "PANEL_CARI"), Panel3);
-    commandButton("btn_Kismi", with("Kısmı Tahsilat", "PANEL_KISMI"), Panel3);
-    commandButton("btn_BaslikIptal", with("Adisyon iptal", "PANEL_BASLIKIPTAL"), Panel3);
-    commandButton("btn_iskonto", with("İskonto", "PANEL_ISKONTO"), Panel3);
-    commandButton("ToolButton24", with("Masa Değiştir"), Panel3);
-    commandButton("ToolButton25", with("Masa Birleştir"), Panel3);
-    Command split = with("Masa Böl");
-    split.title.clear();
-    split.okOnly = true;
-    commandButton("ToolButton26", split, Panel3);
-    bar1->addStretch();
+    auto itemsOf = [this](QMenu* menu) {
+        return [this, menu](const QString& name, const Command& c) { commandItem(menu, name, c); };
+    };
     Command exit;
     exit.caption = QStringLiteral("Çıkış");
     exit.needsCheck = false;
     exit.action = [this] { close(); };
-    commandButton("ToolButton27", exit, Panel3);
+    fill(Place::PanelBar,
+         {{1000, false, [this, bar1, exit] {
+               bar1->addStretch();
+               commandButton("ToolButton27", exit, Panel3);
+           }}},
+         buttonsOn(Panel3));
 
     Panel4 = new QWidget;
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* bar2 = new QHBoxLayout(Panel4);
     bar2->setContentsMargins(4, 2, 4, 2);
     bar2->setSpacing(4);
-    for (const auto& [q, name] : quantityButtons())
-        commandButton(QLatin1String(name), with(QString::number(q)), Panel4);
-    commandButton("toSayac", with("MM"), Panel4);
-    // add one and take one are picture buttons: a plus and a minus
-    pictureOnly(commandButton("ToolButton18", with("+1"), Panel4), QColor(0x2e, 0x7d, 0x32), true);
-    pictureOnly(commandButton("ToolButton19", with("-1"), Panel4), QColor(0xc6, 0x28, 0x28), false);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    commandItem(PopupMenu2, "po_iAdisyonHareket", with("Adisyon Hareket İptal", "PANEL_HAREKETIPTAL"));
-    commandItem(PopupMenu2, "po_EkMenu", with("Ek Menü"));
-    auto* more = new QToolButton(Panel4);
-    more->setObjectName(QStringLiteral("ToolButton21"));
-    more->setText(QStringLiteral("▾"));
-    more->setMinimumSize(44, 52);
-    more->setMenu(PopupMenu2);
-    more->setPopupMode(QToolButton::InstantPopup);
-    bar2->addWidget(more);
-    bar2->addSpacing(16);
-    Command kismi = with("Kısmı Adisyon", "KISMI_ADISYON");
-    kismi.title.clear();
-    kismi.okOnly = true;
-    commandButton("too_KismiAdisyon", kismi, Panel4);
-    commandButton("ToolButton16", with("Adisyon Fişi"), Panel4);
-    commandButton("ToolButton17", with("Mutfak Fişi"), Panel4);
-    commandButton("ToolButton3", with("Paket Fişi"), Panel4);
-    Command paketCari = with("Paket Cari");
-    paketCari.message = QStringLiteral("Önce paket ürünleri oluşturunuz!");
-    commandButton("ToolButton4", paketCari, Panel4);
+    fill(Place::PanelLineMenu, {}, itemsOf(PopupMenu2), PopupMenu2);
+    fill(Place::PanelLineBar,
+         {{50, false, [this, bar2] {
+              auto* more = new QToolButton(Panel4);
+              more->setObjectName(QStringLiteral("ToolButton21"));
+              more->setText(QStringLiteral("▾"));
+              more->setMinimumSize(44, 52);
+              more->setMenu(PopupMenu2);
+              more->setPopupMode(QToolButton::InstantPopup);
+              bar2->addWidget(more);
+              bar2->addSpacing(16);
+          }}},
+         buttonsOn(Panel4));
     bar2->addStretch();
+    // add one and take one are picture buttons: a plus and a minus
+    if (auto* plus = Panel4->findChild<QToolButton*>(QStringLiteral("ToolButton18")))
+        pictureOnly(plus, QColor(0x2e, 0x7d, 0x32), true);
+    if (auto* minus = Panel4->findChild<QToolButton*>(QStringLiteral("ToolButton19")))
+        pictureOnly(minus, QColor(0xc6, 0x28, 0x28), false);
 
     // groups | products | check
     pnl_Grubu = new QWidget;
@@ -394,46 +404,31 @@ void TL_Adisyon::buildWindow()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    commandItem(PopupMenu1, "po_EkMenu1", with("Ek Menü"));
-    commandItem(PopupMenu1, "po_EkMenuTemizle", with("Ek Menü Temizle"));
-    PopupMenu1->addSeparator();
-    Command free;
-    free.needsCheck = false;
-    free.caption = QStringLiteral("Panel Görünümü Kaydet");
-    free.action = [this] { savePanelLayout(); };
-    commandItem(PopupMenu1, "po_PanelKaydet", free);
-    free.action = nullptr;
-    free.caption = QStringLiteral("Grid Görünümü Kaydet");
-    free.action = [this] { cxGrid1->saveLayout(folder_); };
-    commandItem(PopupMenu1, "po_GridKaydet", free);
-    free.caption = QStringLiteral("Grid Görünüm Özelleştir");
-    free.action = [this] { cxGrid1->toggleColumnChooser(); };
-    commandItem(PopupMenu1, "po_GridOzellestir", free);
-    PopupMenu1->addSeparator();
-    QMenu* design = PopupMenu1->addMenu(QStringLiteral("Termal Fiş Dizayn"));
-    auto demo = [&](QString caption, const QString& message) {
-        Command c = with(std::move(caption));
-        c.message = message;
+    auto own = [](QString caption, std::function<void()> action) {
+        Command c;
+        c.needsCheck = false;
+        c.caption = std::move(caption);
+        c.action = std::move(action);
         return c;
     };
-    const QString designDemo = QStringLiteral("Fiş dizaynı için demo bir adisyon tanımlayınız!");
-    const QString previewDemo = QStringLiteral("Fiş ön izlenmesi için demo bir adisyon tanımlayınız!");
-    commandItem(design, "po_DizaynAdisyon", demo("Adisyon", designDemo));
-    commandItem(design, "po_DizaynMutfak", demo("Mutfak", designDemo));
-    commandItem(design, "po_DizaynPaket", with("Paket"));
-    commandItem(design, "po_DizaynVeresiye", demo("Veresiye", designDemo));
-    QMenu* preview = PopupMenu1->addMenu(QStringLiteral("Termal Fiş Önizle"));
-    commandItem(preview, "po_OnizleAdisyon", demo("Adisyon", previewDemo));
-    commandItem(preview, "po_OnizleMutfak", demo("Mutfak", previewDemo));
-    commandItem(preview, "po_OnizlePaket", with("Paket"));
-    PopupMenu1->addSeparator();
-    free.action = nullptr;
-    free.caption = QStringLiteral("Hata Kontrol");
-    commandItem(PopupMenu1, "po_HataKontrol", free);
-    free.caption = QStringLiteral("Açık Masa Sum");
-    commandItem(PopupMenu1, "po_AcikMasaSum", free);
-    free.caption = QStringLiteral("Kayıtlı Adisyonlardan Çağır");
-    commandItem(PopupMenu1, "po_KayitliCagir", free);
+    auto ownItem = [this, own](const char* name, const char* caption, std::function<void()> action) {
+        return [this, name, command = own(QString::fromUtf8(caption), std::move(action))] {
+            commandItem(PopupMenu1, QLatin1String(name), command);
+        };
+    };
+    auto subMenu = [this, itemsOf](const char* caption, Place place) {
+        return [this, itemsOf, caption, place] {
+            QMenu* sub = PopupMenu1->addMenu(QString::fromUtf8(caption));
+            fill(place, {}, itemsOf(sub), sub);
+        };
+    };
+    fill(Place::PanelMenu,
+         {{30, true, ownItem("po_PanelKaydet", "Panel Görünümü Kaydet", [this] { savePanelLayout(); })},
+          {40, false, ownItem("po_GridKaydet", "Grid Görünümü Kaydet", [this] { cxGrid1->saveLayout(folder_); })},
+          {50, false, ownItem("po_GridOzellestir", "Grid Görünüm Özelleştir", [this] { cxGrid1->toggleColumnChooser(); })},
+          {60, true, subMenu("Termal Fiş Dizayn", Place::PanelDesignMenu)},
+          {70, false, subMenu("Termal Fiş Önizle", Place::PanelPreviewMenu)}},
+         itemsOf(PopupMenu1), PopupMenu1);
 
     // the check area follows the selected table
     for (sv::ds::Dataset* ds : {dm_.Q_Masa, dm_.Q_Adisyon, dm_.qry_Sum}) {
@@ -798,10 +793,10 @@ void TL_Adisyon::addProduct(int stokId, sv::tables::AddVariant variant)
     }
     if (r.outcome != Outcome::Added)
         return;
-    if (r.openExtras && commands_["po_EkMenu"].action)
-        commands_["po_EkMenu"].action();
-    if (r.openQuantityPad && commands_["toSayac"].action)
-        commands_["toSayac"].action();
+    if (r.openExtras && commands_[QLatin1String(sv::tables::command::Extras)].action)
+        commands_[QLatin1String(sv::tables::command::Extras)].action();
+    if (r.openQuantityPad && commands_[QLatin1String(sv::tables::command::QuantityPad)].action)
+        commands_[QLatin1String(sv::tables::command::QuantityPad)].action();
 }
 
 void TL_Adisyon::searchChanged(const QString& text)
@@ -856,40 +851,9 @@ const std::vector<std::pair<int, const char*>>& TL_Adisyon::quantityButtons()
     return buttons;
 }
 
-QStringList TL_Adisyon::offeredCommands()
-{
-    // The commands other subsystems serve; the panel's own (exit, saving its layouts) are not.
-    QStringList names = {
-        "btn_Nakit", "btn_Kart", "btn_Cari", "btn_Kismi", "btn_BaslikIptal", "btn_iskonto", "ToolButton24",
-        "ToolButton25", "ToolButton26", "toSayac", "ToolButton18", "ToolButton19", "po_iAdisyonHareket",
-        "po_EkMenu", "too_KismiAdisyon", "ToolButton16", "ToolButton17", "ToolButton3", "ToolButton4",
-        "po_EkMenu1", "po_EkMenuTemizle", "po_DizaynAdisyon", "po_DizaynMutfak", "po_DizaynPaket",
-        "po_DizaynVeresiye", "po_OnizleAdisyon", "po_OnizleMutfak", "po_OnizlePaket", "po_HataKontrol",
-        "po_AcikMasaSum", "po_KayitliCagir"};
-    for (const auto& [q, name] : quantityButtons())
-        names << QLatin1String(name);
-    return names;
-}
-
-// The list above is what start-up checks the wiring against: it must be what the window builds.
-void TL_Adisyon::checkOfferedCommands() const
-{
-    QStringList built;
-    for (const auto& [name, c] : commands_)
-        if (!c.action)
-            built << name;
-    QStringList offered = offeredCommands();
-    built.sort();
-    offered.sort();
-    if (built != offered)
-        throw sv::windowkit::WiringError(QStringLiteral("the table panel builds %1 but offers %2")
-                                             .arg(built.join(", "), offered.join(", ")));
-}
-
 void TL_Adisyon::wire(const sv::windowkit::CommandRegistry& commands)
 {
     using sv::windowkit::Surface;
-    commands.checkOffered(Surface::Panel, offeredCommands());
     for (const QString& name : commands.names(Surface::Panel)) {
         const sv::windowkit::CommandAction action = *commands.find(Surface::Panel, name);
         setCommand(name, [this, action, &commands] {
@@ -914,7 +878,7 @@ void TL_Adisyon::runCommand(const QString& name)
         return;
     const Command& c = it->second;
     if (c.needsCheck && !hasOpenCheck()) {
-        prompter().message(c.message, c.title, c.okOnly ? MessageIcon::None : MessageIcon::Warning);
+        prompter().message(c.refusal.message, c.refusal.title, c.refusal.warning ? MessageIcon::Warning : MessageIcon::None);
         return;
     }
     c.action();
@@ -935,7 +899,7 @@ void TL_Adisyon::applyCommandStates()
 
 bool TL_Adisyon::allowed(const Command& c) const
 {
-    return c.action && (!c.right || sv::data::hasRight(dm_, c.right));
+    return c.action && (!c.right || sv::data::hasRight(dm_, *c.right));
 }
 
 void TL_Adisyon::FormShow()
@@ -970,8 +934,9 @@ void TL_Adisyon::keyPressEvent(QKeyEvent* event)
 void TL_Adisyon::deleteKey()
 {
     // Delete anywhere in the panel asks to cancel the current line, with the line-cancel right.
-    if (allowed(commands_["po_iAdisyonHareket"]))
-        sv::ui::runGuarded([this] { runCommand(QStringLiteral("po_iAdisyonHareket")); });
+    const QString cancel = QLatin1String(sv::tables::command::CancelLine);
+    if (allowed(commands_[cancel]))
+        sv::ui::runGuarded([this, cancel] { runCommand(cancel); });
 }
 
 void TL_Adisyon::contextMenuEvent(QContextMenuEvent* event)

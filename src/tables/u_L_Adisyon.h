@@ -19,12 +19,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "windowkit/commands.h"
+
 class TF_Wait;
-namespace sv::windowkit {
-class CommandRegistry;
-}
 
 namespace sv::tables {
 
@@ -38,8 +38,10 @@ std::vector<QPoint> flowInColumns(int count, int areaHeight, int w, int h);
 class TL_Adisyon : public QDialog {
     Q_OBJECT
 public:
-    // The panel's commands that other subsystems serve are taken from `commands` (none: they stay
-    // disabled until setCommand() wires them).
+    // The panel's bars and menus hold the commands `commands` declares for the panel, in their
+    // places and order, beside the panel's own (leaving, saving its layouts); a declared command
+    // without its action stays disabled until setCommand() wires it. Without a registry the panel
+    // has its own commands only.
     TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder,
                TF_Wait* wait = nullptr, const sv::windowkit::CommandRegistry* commands = nullptr,
                QWidget* parent = nullptr);
@@ -51,8 +53,6 @@ public:
     std::vector<sv::ui::TouchButton*> GroupButtons;
     std::vector<QWidget*> GroupPanels;
 
-    // Every command the panel offers, by its control's name: what the command registry may wire.
-    static QStringList offeredCommands();
     // The quantity buttons "2" … "8": the quantity each sets and its control's name.
     static const std::vector<std::pair<int, const char*>>& quantityButtons();
     // Wires one offered command (an unknown name throws windowkit::WiringError). Commands nobody
@@ -101,16 +101,22 @@ protected:
 private:
     struct Command {
         QString caption;
-        const char* right = nullptr;     // rights column that enables it, or none
+        std::optional<sv::data::Right> right;  // the right that enables it, or none
         bool needsCheck = true;
-        QString message = QStringLiteral("Adisyon Kapalı");
-        QString title = QStringLiteral("hata");
-        bool okOnly = false;
+        sv::windowkit::ClosedCheckRefusal refusal;  // what a table without an open check is told
         std::function<void()> action;
         QList<QObject*> controls;        // buttons and menu items that trigger it
     };
-
-    void checkOfferedCommands() const;
+    // One control of a bar or menu in its order: a declared command or one of the panel's own.
+    struct Slot {
+        int order;
+        bool separatorBefore;
+        std::function<void()> make;
+    };
+    static Command declared(const sv::windowkit::CommandSpec& spec);
+    // Builds a place's controls: the registry's declarations for it among `own`, by order.
+    void fill(sv::windowkit::Place place, std::vector<Slot> own,
+              const std::function<void(const QString&, const Command&)>& make, QMenu* menu = nullptr);
     void deleteKey();
     QSplitter* columns_ = nullptr;
     // Wired, and the user has its right.
@@ -121,6 +127,7 @@ private:
     sv::data::WorkQueries& work_;
     QString folder_;
     TF_Wait* wait_;
+    const sv::windowkit::CommandRegistry* registry_;
     std::map<QString, Command> commands_;
     std::vector<int> tableOrder_;                     // MASA_IDs in building order
     std::map<int, std::vector<int>> groupProducts_;   // GRUBU_ID -> STOK_IDs in order

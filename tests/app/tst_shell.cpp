@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "app/u_F_Giris.h"
 #include "app/u_L_AnaMenu.h"
+#include "program.h"
 #include "windowkit/commands.h"
 #include "data/passwords.h"
 #include "data/upgrade.h"
@@ -56,12 +57,12 @@ class TestShell : public QObject {
     QTemporaryDir tmp;
     QString ws, db1, db3;
 
-    windowkit::CommandRegistry commands;  // what each test wires
+    windowkit::CommandRegistry commands;  // every control of the program; what each test wires
 
 private slots:
     void init()
     {
-        commands = {};
+        commands = program::declaredCommands();
         ws = tmp.path() + "/ws" + QString::number(QRandomGenerator::global()->generate());
         QDir().mkpath(ws);
         db1 = test::freshMainDatabase(ws, test::Fixture::Demo, "bir.fdb");
@@ -234,7 +235,7 @@ private slots:
         ui::ScriptedPrompter p;
         ui::ScopedPrompter scope(p);
         int opened = 0;
-        for (const char* w : {"TL_Adisyon", "TL_KayitliAdisyonlar", "TL_Kasa", "TL_Banka", "TL_Cari", "TL_Kullanici"})
+        for (const char* w : {"TL_Adisyon", "TL_KayitliAdisyonlar", "TL_Kasa", "TL_Banka", "TL_Cari", "TL_Kullanici", "TF_Yardim"})
             commands.add(windowkit::Surface::MainWindow, QLatin1String(w), [&opened](const windowkit::CommandContext&) { ++opened; });
         TL_AnaMenu main(ws, test::credentials(), commands);
         answerLogin("kasiyer", "k");

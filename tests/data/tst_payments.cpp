@@ -87,7 +87,7 @@ private slots:
             QVERIFY2(!ids.contains(kind.tahsilatId), "two kinds on one TAHSILAT_ID");
             ids.insert(kind.tahsilatId);
             QCOMPARE(data::paymentKind(kind.tahsilatId), &kind);
-            QVERIFY2(rights.contains(QLatin1String(kind.right)), kind.right);
+            QVERIFY2(rights.contains(QLatin1String(data::rightInfo(kind.right).column)), kind.name);
             QVERIFY(!commands.contains(QLatin1String(kind.panelCommand)));
             commands.insert(QLatin1String(kind.panelCommand));
             QVERIFY(!kind.parts.isEmpty());

@@ -1,6 +1,7 @@
 // The main database's own rules, seen through plain SQL as any client would write it.
 #include "data/databases.h"
 #include "data/passwords.h"
+#include "data/rights.h"
 #include "testdb.h"
 
 #include <QTemporaryDir>
@@ -388,6 +389,25 @@ private slots:
         QCOMPARE(s->integer("SELECT COUNT(*) FROM T_KULLANICI_HAREKET WHERE KULLANICI_ID = 2"), 0);
         s->exec("INSERT INTO T_KULLANICI (KULLANICI_ADI) VALUES ('garson')");
         QCOMPARE(s->integer("SELECT KULLANICI_ID FROM T_KULLANICI WHERE KULLANICI_ADI = 'garson'"), 3);
+    }
+
+    // The program's rights table and the rights columns of T_KULLANICI_HAREKET are the same
+    // rights: a right added to one and not the other is found here.
+    void rightsTableAgreesWithTheSchema()
+    {
+        QStringList inSchema = s->value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM RDB$RELATION_FIELDS "
+                                        "WHERE RDB$RELATION_NAME = 'T_KULLANICI_HAREKET' "
+                                        "AND RDB$FIELD_NAME NOT IN ('SN', 'KULLANICI_ID')")
+                                       .toString()
+                                       .split(',');
+        QStringList inTable;
+        for (const sv::data::RightInfo& r : sv::data::rightsTable()) {
+            inTable << QLatin1String(r.column);
+            QCOMPARE(&sv::data::rightInfo(r.right), &r);  // one row per right
+        }
+        inSchema.sort();
+        inTable.sort();
+        QCOMPARE(inTable, inSchema);
     }
 
     // Two workstations selling the same product at different tables and closing into the same

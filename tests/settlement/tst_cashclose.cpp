@@ -390,11 +390,11 @@ private slots:
     {
         windowkit::CommandRegistry commands;
         settlement::registerCommands(commands);
-        const QStringList offered = TL_Adisyon::offeredCommands();
         for (const data::PaymentKind& kind : data::paymentKinds()) {
             const QString command = QLatin1String(kind.panelCommand);
-            QVERIFY2(offered.contains(command), qPrintable(command));
-            QVERIFY2(commands.find(windowkit::Surface::Panel, command), qPrintable(command));
+            const windowkit::CommandSpec* spec = commands.spec(windowkit::Surface::Panel, command);
+            QVERIFY2(spec && commands.find(windowkit::Surface::Panel, command), qPrintable(command));
+            QVERIFY2(spec->right == kind.right, qPrintable(command));  // guarded by the kind's own right
         }
     }
 

@@ -1,5 +1,6 @@
 // The table panel and order entry, driven through their buttons on a demo restaurant.
 #include "platform/text/workstation.h"
+#include "program.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/scriptedprompter.h"
 #include "data/u_Degiskenler.h"
@@ -52,9 +53,11 @@ class TestPanel : public QObject {
             QApplication::sendEvent(panel->edt_StokAra, &press);
         }
     }
+    // every control of the program, none wired unless the test wires it
+    const windowkit::CommandRegistry declared = program::declaredCommands();
     void buildPanel(const windowkit::CommandRegistry* commands = nullptr)
     {
-        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, commands);
+        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, commands ? commands : &declared);
         panel->resize(1280, 900);
         panel->show();
         panel->FormShow();
