@@ -3,6 +3,8 @@
 #include "invariants.h"
 #include "testdb.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -265,6 +267,35 @@ private slots:
                            {"D2", "document", 0, true, 1100}};
         const auto violations = s.check();
         QVERIFY2(violations.empty(), qPrintable(describe(violations)));
+    }
+
+    // A killed terminal's journal: what ended is read, the action begun last is named unfinished,
+    // and a line cut off by the kill is no record.
+    void journalOfAKilledTerminal()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("terminal-4.json");
+        load::Journal done;
+        done.actions = {{"add", 12, load::Outcome::Ok, {}, 2, 1000}};
+        done.changes = {{7, 1, true, 990, 1000, 0}};
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"begin":"add","table":1,"check":0,"tag":""})" "\n");
+        f.write(QJsonDocument(done.toJson()).toJson(QJsonDocument::Compact) + "\n");
+        f.write(R"({"begin":"movement-edit","table":2,"check":5,"tag":"L1-4-M3"})" "\n");
+        f.write(R"({"actions":[{"kind":"movem)");
+        f.close();
+
+        const load::Journal j = load::Journal::readLines(path, 4);
+        QCOMPARE(j.actions.size(), size_t(1));
+        QCOMPARE(j.actions[0].retries, qint64(2));
+        QCOMPARE(j.changes.size(), size_t(1));
+        QVERIFY(!j.finished);
+        QCOMPARE(j.unfinished.size(), size_t(1));
+        QCOMPARE(j.unfinished[0].kind, QStringLiteral("movement-edit"));
+        QCOMPARE(j.unfinished[0].check, 5);
+        QCOMPARE(j.unfinished[0].tag, QStringLiteral("L1-4-M3"));
+        QCOMPARE(j.unfinished[0].terminal, 4);
     }
 
     // A later run on the same database counts the lines of the checks still open from their
