@@ -35,6 +35,7 @@ struct EventListener::State {
     std::mutex mutex;
     QPointer<EventListener> owner;
     IEvents* events = nullptr;  // the current subscription
+    bool cancelling = false;    // we end it: an empty delivery is the server's answer to that
     std::weak_ptr<detail::Session> session;
 };
 
@@ -55,11 +56,17 @@ public:
     }
     void eventCallbackFunction(unsigned length, const unsigned char* events) override
     {
-        if (length == 0 || !events)
-            return;  // a cancelled subscription
-        const QByteArray block(reinterpret_cast<const char*>(events), int(length));
         std::lock_guard<std::mutex> lock(state_->mutex);
-        if (EventListener* owner = state_->owner.data())
+        EventListener* owner = state_->owner.data();
+        if (length == 0 || !events) {
+            // a cancelled subscription; one we did not cancel ended with its connection
+            if (owner && !state_->cancelling)
+                QMetaObject::invokeMethod(owner, "end", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("the event subscription ended")));
+            return;
+        }
+        const QByteArray block(reinterpret_cast<const char*>(events), int(length));
+        if (owner)
             QMetaObject::invokeMethod(owner, "deliver", Qt::QueuedConnection, Q_ARG(QByteArray, block));
     }
 
@@ -99,6 +106,7 @@ void EventListener::cancel()
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         std::swap(events, state_->events);
+        state_->cancelling = true;
     }
     if (!events)
         return;
@@ -144,11 +152,32 @@ void EventListener::deliver(const QByteArray& block)
     buffer_ = block;
     const bool initial = first_;
     first_ = false;
-    detail::quietly([this] { queue(); });  // wait for the next one before telling anyone
+    bool renewed = true;
+    QString reason;
+    try {
+        queue();  // wait for the next one before telling anyone
+    } catch (const Error& e) {
+        renewed = false;
+        reason = e.message();
+    } catch (...) {
+        renewed = false;
+    }
     if (!initial && counted) {
         ++deliveries_;
         emit posted();
     }
+    if (!renewed)
+        emit broken(reason);
+}
+
+void EventListener::end(const QString& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->cancelling)
+            return;
+    }
+    emit broken(reason);
 }
 
 }  // namespace sv::fb
