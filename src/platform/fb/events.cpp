@@ -36,6 +36,7 @@ struct EventListener::State {
     QPointer<EventListener> owner;
     IEvents* events = nullptr;  // the current subscription
     bool cancelling = false;    // we end it: an empty delivery is the server's answer to that
+    const void* current = nullptr;  // the callback of the current subscription
     std::weak_ptr<detail::Session> session;
 };
 
@@ -59,8 +60,9 @@ public:
         std::lock_guard<std::mutex> lock(state_->mutex);
         EventListener* owner = state_->owner.data();
         if (length == 0 || !events) {
-            // a cancelled subscription; one we did not cancel ended with its connection
-            if (owner && !state_->cancelling)
+            // A cancelled subscription. Letting a spent one go cancels it too; only the current
+            // one, ended while we did not cancel it, ended with its connection.
+            if (owner && !state_->cancelling && state_->current == this)
                 QMetaObject::invokeMethod(owner, "end", Qt::QueuedConnection,
                                           Q_ARG(QString, QStringLiteral("the event subscription ended")));
             return;
@@ -107,6 +109,7 @@ void EventListener::cancel()
         std::lock_guard<std::mutex> lock(state_->mutex);
         std::swap(events, state_->events);
         state_->cancelling = true;
+        state_->current = nullptr;
     }
     if (!events)
         return;
@@ -126,6 +129,7 @@ void EventListener::queue()
         {
             std::lock_guard<std::mutex> lock(state_->mutex);
             std::swap(spent, state_->events);
+            state_->current = nullptr;
         }
         if (spent)
             spent->release();
@@ -141,9 +145,10 @@ void EventListener::queue()
         callback->release();
         throw;
     }
-    callback->release();  // the subscription holds it now
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->events = events;
+    state_->current = callback;
+    callback->release();  // the subscription holds it now
 }
 
 void EventListener::deliver(const QByteArray& block)
