@@ -48,13 +48,11 @@ ActionResult fromException(const std::exception_ptr& error)
     } catch (const data::Refused& e) {
         return refused(e.message());
     } catch (const fb::Error& e) {
-#ifdef SV_LOAD_RECONNECT
         if (e.isConnectionLost()) {  // told to the user; the terminal attaches again
             ActionResult r = refused(e.message());
             r.connectionLost = true;
             return r;
         }
-#endif
         // the database's rule, or the program's own check before it writes
         if (e.isLockConflict() || data::isCheckClosed(e) || e.message() == settlement::checkClosedMessage())
             return refused(e.message());

@@ -65,7 +65,6 @@ void configure(data::Tdm& dm, int k)
     dm.flags.AyarModu = 0;  // configured before the day starts, not edited during it
 }
 
-#ifdef SV_LOAD_RECONNECT
 // The server went away: attach again with growing pauses until it answers or the run ends (the
 // data module opens again what was open). False when the run ended first.
 bool reconnect(data::Tdm& dm, qint64 until)
@@ -82,7 +81,6 @@ bool reconnect(data::Tdm& dm, qint64 until)
     }
     return false;
 }
-#endif
 
 // The journal as the terminal goes: a line when an action begins and one when it ends, each
 // flushed, so a terminal killed in the middle leaves everything before and names what it was doing.
@@ -398,9 +396,7 @@ private:
             // whether the server took the work before it went is not known: either is sound
             part.unfinished.push_back({options_.terminal, kind, shown.table, shown.check, tag});
             journal_.end(part);
-#ifdef SV_LOAD_RECONNECT
             reconnect(dm_, until_);
-#endif
             return false;
         }
         for (QuantityChange& c : r.changes) {

@@ -246,7 +246,9 @@ private slots:
     void unfinishedActionMayHaveWritten()
     {
         Service s;
-        s.line("B", 5);  // an add on table 2 whose answer never came
+        s.line("B", 5);  // an add on table 2 whose answer never came, committed with the table's total
+        s.run("UPDATE T_MASA SET TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {B} "
+              "AND IPTAL_ID = 1) WHERE MASA_ID = 2");
         s.run("INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ACIKLAMA) VALUES (10, 1, 1, 'T9')");
         QVERIFY(names(s.check(), 4));
         QVERIFY(names(s.check(), 7));
@@ -280,10 +282,10 @@ private slots:
         done.changes = {{7, 1, true, 990, 1000, 0}};
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"({"begin":"add","table":1,"check":0,"tag":""})" "\n");
+        f.write("{\"begin\":\"add\",\"table\":1,\"check\":0,\"tag\":\"\"}\n");
         f.write(QJsonDocument(done.toJson()).toJson(QJsonDocument::Compact) + "\n");
-        f.write(R"({"begin":"movement-edit","table":2,"check":5,"tag":"L1-4-M3"})" "\n");
-        f.write(R"({"actions":[{"kind":"movem)");
+        f.write("{\"begin\":\"movement-edit\",\"table\":2,\"check\":5,\"tag\":\"L1-4-M3\"}\n");
+        f.write("{\"actions\":[{\"kind\":\"movem");
         f.close();
 
         const load::Journal j = load::Journal::readLines(path, 4);
