@@ -269,6 +269,22 @@ private:
         return true;
     }
 
+    // What a kind not yet done needs done first.
+    QString firstStep(const QString& kind, const Screen& s, bool lowerable) const
+    {
+        if (kind == QLatin1String("lower") && !lowerable)
+            return s.lines.empty() ? QStringLiteral("add") : QStringLiteral("raise");
+        if (kind == QLatin1String("stock-delete") && documents_.empty())
+            return QStringLiteral("stock-receipt");
+        if (kind == QLatin1String("movement-delete") && movements_.empty())
+            return QStringLiteral("movement-edit");
+        if ((kind == QLatin1String("saved-delete") || kind == QLatin1String("saved-copy")) && savedChecks_.empty())
+            return s.check == 0 ? QStringLiteral("add") : QStringLiteral("close-cash");
+        if (s.check == 0 && !possible(kind, s, lowerable))
+            return QStringLiteral("add");
+        return kind;
+    }
+
     void act()
     {
         const Screen s = screen(dm_);
@@ -278,12 +294,15 @@ private:
                 lowerable.push_back(l);
 
         QString kind;
-        // now and then something not yet done once, so that a short run sees every path
-        if (std::uniform_int_distribution<int>(0, 2)(rng_) == 0) {
+        // every other time something not yet done once (or what it needs first), so that a short
+        // run sees every path
+        if (std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
             std::vector<QString> candidates;
-            for (const QString& k : pending_)
-                if (possible(k, s, !lowerable.empty()))
-                    candidates.push_back(k);
+            for (const QString& k : pending_) {
+                const QString step = firstStep(k, s, !lowerable.empty());
+                if (possible(step, s, !lowerable.empty()))
+                    candidates.push_back(step);
+            }
             if (!candidates.empty())
                 kind = any(candidates);
         }
