@@ -83,8 +83,11 @@ int currentLine(data::Tdm& dm)
 
 ActionResult changed(int sn, double delta, bool created = false)
 {
-    if (sn <= 0)
-        return unexpected(QStringLiteral("the line stored is not the one the panel shows"));
+    if (sn <= 0) {
+        ActionResult r = unexpected(QStringLiteral("the line stored is not the one the panel shows"));
+        r.uncertain = true;  // stored, but which line is not known
+        return r;
+    }
     ActionResult r;
     r.changes.push_back({sn, delta, created, 0, 0});
     return r;

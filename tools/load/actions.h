@@ -40,6 +40,7 @@ struct ActionResult {
     qint64 cancelledAt = 0;
     int deletedCheck = 0;   // a saved check deleted
     bool connectionLost = false;  // the server went away during the action: its work may or may not stand
+    bool uncertain = false;       // the action wrote something the terminal cannot name
     std::vector<Booking> bookings;
 };
 

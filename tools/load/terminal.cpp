@@ -411,11 +411,12 @@ private:
         const qint64 end = now();
         Journal part;
         part.actions.push_back({kind, ms, r.outcome, r.message, data::lockRetries() - retriesBefore, end});
-        if (r.connectionLost) {
-            // whether the server took the work before it went is not known: either is sound
+        if (r.connectionLost || r.uncertain) {
+            // whether the server took the work before it went (or what it was) is not known
             part.unfinished.push_back({options_.terminal, kind, shown.table, shown.check, tag});
             journal_.end(part);
-            reconnect(dm_, until_);
+            if (r.connectionLost)
+                reconnect(dm_, until_);
             return false;
         }
         for (QuantityChange& c : r.changes) {
