@@ -447,8 +447,8 @@ int runLoad(const Options& o)
         if (!j.fatal.isEmpty() && started && w.going)
             terminals.failures << QStringLiteral("terminal %1: %2").arg(k).arg(j.fatal);
         all.merge(j);
-        for (const ActionRecord& a : j.actions)
-            if (a.outcome == Outcome::Ok)
+        for (const ActionRecord& a : j.actions)  // what reached the database (a table button or a quiet tick need not)
+            if (a.outcome == Outcome::Ok && a.kind != QLatin1String("table") && a.kind != QLatin1String("timer"))
                 successes[k].push_back(a.atMs);
         const std::vector<PrintedUnits> printed = readPrintLog(printLogPath(dir, k));
         all.printed.insert(all.printed.end(), printed.begin(), printed.end());
