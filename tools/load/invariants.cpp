@@ -412,9 +412,13 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
         "    AND COALESCE(A.TURU_ID, 1) = 1), "
         " (SELECT COALESCE(SUM(H.ARA_TUTAR), 0) FROM T_STOK_HAREKET H JOIN T_ADISYON A ON A.ADISYON_ID = H.ADISYON_ID "
         "    WHERE A.MASA_ID = M.MASA_ID AND A.ACIK_KAPALI = 2 AND A.IPTAL_ID = 1 AND COALESCE(A.TURU_ID, 1) = 1 "
-        "    AND H.IPTAL_ID = 1) "
+        "    AND H.IPTAL_ID = 1), "
+        " (SELECT MAX(A.ADISYON_ID) FROM T_ADISYON A WHERE A.MASA_ID = M.MASA_ID AND A.ACIK_KAPALI = 2 "
+        "    AND A.IPTAL_ID = 1 AND COALESCE(A.TURU_ID, 1) = 1) "
         "FROM T_MASA M ORDER BY M.MASA_ID"),
         {}, [&](fb::Statement& st) {
+            if (st.value(4).toInt() <= start.lastCheck)
+                return;  // a check opened before the run: its table's total is not the run's to judge
             const int open = st.value(2).toInt();
             if (open > 1)
                 violation(9, QStringLiteral("table %1 has %2 open main checks").arg(st.value(0).toInt()).arg(open));
