@@ -4,6 +4,7 @@
 #include "platform/text/numbermask.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace sv::data {
@@ -516,10 +517,118 @@ void Tdm::listenForSalesChanges(bool on)
             if (!salesBurst_.isActive())
                 salesBurst_.start();
         });
+        connect(salesEvents_.get(), &fb::EventListener::broken, this, &Tdm::salesNoticesBroken,
+                Qt::QueuedConnection);
     } catch (const fb::Error& e) {
         // the timed check still finds every change
         qWarning("change notices are off: %s", qPrintable(e.message()));
     }
+}
+
+void Tdm::salesNoticesBroken(const QString& reason)
+{
+    if (!salesEvents_)
+        return;  // no longer listening (or already handled)
+    salesEvents_.reset();
+    // Ask the database whether the connection is gone or only the subscription.
+    try {
+        IBTransaction1.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    } catch (const fb::Error& e) {
+        if (e.isConnectionLost()) {
+            relisten_ = true;  // reconnect() subscribes again
+            emit connectionLost(e.message());
+            return;
+        }
+    }
+    qWarning("change notices ended (%s); subscribing again", qPrintable(reason));
+    listenForSalesChanges(true);
+}
+
+void Tdm::reconnect()
+{
+    const std::vector<fb::Transaction*> transactions = {&IBTransaction1, &IBTransaction2, &IBTransaction3};
+    if (!reopen_) {
+        // First attempt after the loss: what was open, what was being entered.
+        lostWork_.clear();
+        std::vector<Reopen> open;
+        for (fb::Transaction* tr : transactions)
+            for (Dataset* ds : Dataset::allOn(*tr)) {
+                if (!ds->isActive())
+                    continue;
+                if (ds->isEditing() && (ds->isModified() || ds->state() == ds::State::Insert))
+                    lostWork_ << ds->name();
+                Reopen r{ds, QString(), QVariant()};
+                if (ds->fieldCount() > 0 && !ds->isEmpty() && ds->state() != ds::State::Insert) {
+                    r.column = ds->fieldNames().value(0);
+                    r.value = ds->field(0).value();
+                }
+                open.push_back(std::move(r));
+            }
+        if (flags.FaturaModu == 2 && !lostWork_.contains(Q_Fatura->name()))
+            lostWork_ << QStringLiteral("T_FATURA");
+        reopen_ = std::move(open);
+        relisten_ = relisten_ || salesEvents_ != nullptr;
+    }
+    salesEvents_.reset();
+    salesBurst_.stop();
+    for (fb::Transaction* tr : transactions)
+        for (Dataset* ds : Dataset::allOn(*tr))
+            atShutdown(ds->name(), [ds] { ds->unprepare(); });
+    // What the server did not commit is gone with the connection: nothing is committed now.
+    atShutdown(QStringLiteral("IBTransaction1"), [this] { IBTransaction1.rollback(); });
+    atShutdown(QStringLiteral("IBTransaction3"), [this] { IBTransaction3.rollback(); });
+    const QString mainString = IBDatabase1.connectionString();
+    const QString documentString = IBDatabase3.connectionString();
+    const QString settingsString = IBDatabase2.connectionString();
+    for (fb::Connection* c : {&IBDatabase3, &IBDatabase1, &IBDatabase2})
+        atShutdown(QStringLiteral("close"), [c] { c->close(); });
+
+    // Throws while the server is away; the next attempt starts from here again.
+    if (!mainString.isEmpty())
+        IBDatabase1.open(mainString, credentials_);
+    if (!documentString.isEmpty())
+        IBDatabase3.open(documentString, credentials_);
+    if (!settingsString.isEmpty())
+        IBDatabase2.open(settingsString, credentials_);
+    if (IBDatabase1.isOpen())
+        IBTransaction1.start();
+    if (IBDatabase2.isOpen())
+        IBTransaction2.start();
+
+    // Masters first: a detail opened by its master only moves to its row.
+    std::vector<Reopen> pending = *reopen_;
+    while (!pending.empty()) {
+        bool progress = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            ds::Dataset* ds = it->dataset.data();
+            const bool masterWaits =
+                ds && ds->master() && std::any_of(pending.begin(), pending.end(), [&](const Reopen& r) {
+                    return r.dataset.data() == ds->master();
+                });
+            if (masterWaits) {
+                ++it;
+                continue;
+            }
+            if (ds) {
+                if (!ds->isActive())
+                    ds->open();
+                if (!it->column.isEmpty() && !it->value.isNull() && ds->field(0).value() != it->value)
+                    ds->locate(it->column, it->value);
+            }
+            it = pending.erase(it);
+            progress = true;
+        }
+        if (!progress)
+            break;  // masters of each other: cannot happen with our links
+    }
+    if (flags.FaturaModu == 2)
+        flags.FaturaModu = 0;  // the document not saved is gone
+    if (flags.KayitModu == 2)
+        flags.KayitModu = 0;
+    reopen_.reset();
+    if (std::exchange(relisten_, false))
+        listenForSalesChanges(true);
+    emit reconnected();
 }
 
 void Tdm::disconnectMain()

@@ -11,9 +11,12 @@
 #include "u_Degiskenler.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace sv::data {
 
@@ -136,9 +139,26 @@ public:
     void listenForSalesChanges(bool on);
     bool listensForSalesChanges() const { return salesEvents_ != nullptr; }
 
+    // After the connection to the server was lost (fb::Error::isConnectionLost): attaches every
+    // connection of the module again (the main one, the documents' one and the settings one),
+    // re-opens the datasets that were open (ours and any other on our transactions, standing on
+    // the rows they stood on) and listens for change notices again if it did. What was not
+    // committed is gone: a row being entered, a stock document not saved; lostWork() names it.
+    // Throws fb::Error while the server is still away; call it again later (what was open is
+    // remembered until an attempt succeeds). Emits reconnected() on success.
+    void reconnect();
+    // What the last connection loss took with it: the datasets whose row was being entered or
+    // changed, and "T_FATURA" for a stock document not saved. Empty when nothing was lost.
+    const QStringList& lostWork() const { return lostWork_; }
+
 signals:
     void tick();
     void salesChanged();
+    // A change notice found the connection gone (the next database call would fail too); the
+    // reason is the server's message.
+    void connectionLost(const QString& reason);
+    // reconnect() succeeded: what the windows show may have changed meanwhile.
+    void reconnected();
 
 private:
     fb::Credentials credentials_;
@@ -148,6 +168,17 @@ private:
     QTimer salesBurst_;  // gathers a burst of deliveries into one salesChanged()
     QString programFolder_;
     std::vector<ds::Dataset*> main_;
+    // What reconnect() opens again, gathered when the loss was first handled.
+    struct Reopen {
+        QPointer<ds::Dataset> dataset;
+        QString column;  // the first column, to stand on the same row
+        QVariant value;
+    };
+    std::optional<std::vector<Reopen>> reopen_;
+    bool relisten_ = false;
+    QStringList lostWork_;
+
+    void salesNoticesBroken(const QString& reason);
 
     ds::Dataset* make(const QString& name, ds::Kind kind, fb::Transaction& tr, const QString& sql);
     void defineMain();

@@ -94,9 +94,16 @@ enum class Step { Done, Gone };
 // A relative change of the stored quantity: two workstations adding one each to 3 give 5.
 Step stepQuantity(data::Tdm& dm, double delta)
 {
+    // The line picked: a try that failed re-reads the panel, and the next try changes this same
+    // line wherever the re-read left the grid (or finds it gone).
+    const QVariant sn = dm.Q_Stok_Hareket->field("SN").value();
     // safe to repeat: the change is relative to what is stored when it runs
     return data::retryOnLockConflict(dm.IBTransaction1, [&] { return lineUnit(dm, [&] {
         ds::Dataset& line = *dm.Q_Stok_Hareket;
+        if (line.field("SN").value() != sn && !line.locate(QStringLiteral("SN"), sn)) {
+            rereadLines(dm);
+            return Step::Gone;
+        }
         fb::Statement st(dm.IBTransaction1,
                          delta < 0 ? QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR + :D_FARK, TARIH = :D_TARIH "
                                                     "WHERE SN = :D_SN AND IPTAL_ID = 1")
@@ -105,7 +112,7 @@ Step stepQuantity(data::Tdm& dm, double delta)
         st.setParameter(QStringLiteral("D_FARK"), delta);
         if (delta < 0)
             st.setParameter(QStringLiteral("D_TARIH"), QDateTime::currentDateTime());
-        st.setParameter(QStringLiteral("D_SN"), line.field("SN").value());
+        st.setParameter(QStringLiteral("D_SN"), sn);
         if (st.execute() == 0) {
             rereadLines(dm);  // cancelled elsewhere
             return Step::Gone;

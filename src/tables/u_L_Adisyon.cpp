@@ -133,6 +133,7 @@ TL_Adisyon::TL_Adisyon(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QSt
     qApp->installEventFilter(this);
     connect(&dm_, &sv::data::Tdm::tick, this, guarded([this] { onTick(); }));
     connect(&dm_, &sv::data::Tdm::salesChanged, this, guarded([this] { onSalesChanged(); }));
+    connect(&dm_, &sv::data::Tdm::reconnected, this, guarded([this] { onReconnected(); }));
     FormCreate();
 }
 
@@ -741,6 +742,14 @@ void TL_Adisyon::onSalesChanged()
     }
     wakePending_ = false;
     sv::data::Tdegiskenler(dm_, work_).HareketKontrol();
+}
+
+void TL_Adisyon::onReconnected()
+{
+    wakePending_ = false;
+    dm_.foreignChangesSeen = dm_.readForeignChanges();
+    RepaintAllTables();
+    refreshCheckArea();
 }
 
 void TL_Adisyon::RepaintAllTables()

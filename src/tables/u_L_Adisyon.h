@@ -75,6 +75,9 @@ public:
     void onTick();
     // Another workstation committed a sales change: the change check now, or at the next quiet tick.
     void onSalesChanged();
+    // Back from a lost server (the data module re-opened its datasets): every table, the selected
+    // check and its sums as the database has them now.
+    void onReconnected();
     bool wakePending_ = false;
     bool busy() const;
     void savePanelLayout();

@@ -334,6 +334,40 @@ private slots:
         }
     }
 
+    // +1 on the line picked in the grid, under a lock another workstation holds for a moment: the
+    // retry raises that same line, never the one the re-read panel happens to stand on.
+    void retriedRaiseStaysOnThePickedLine()
+    {
+        Terminal a;
+        a.add(15, 2);
+        a.add(15, 3);
+        a.add(15, 4);
+        ds::Dataset& lines = *a.dm().Q_Stok_Hareket;
+        lines.last();
+        const int picked = lines.field("SN").asInteger();
+        const QString quantities = QStringLiteral("SELECT LIST(SN || ':' || CAST(MIKTAR AS INTEGER), ' ') FROM "
+                                                  "(SELECT SN, MIKTAR FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 ORDER BY SN)")
+                                       .arg(a.dm().Q_Adisyon->field("ADISYON_ID").asInteger());
+        const QString before = a.scalar(quantities).toString();
+        const qint64 retriesBefore = data::lockRetries();
+        {
+            Holder holder(a.w.mainDb());
+            holder.tr.execute("UPDATE T_MASA SET KULLANIM_ID = KULLANIM_ID WHERE MASA_ID = 15");
+            std::thread release([&holder] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                holder.tr.commit();
+            });
+            const bool raised = tables::addOne(a.dm());
+            release.join();
+            QVERIFY(raised);
+        }
+        QVERIFY(data::lockRetries() > retriesBefore);
+        QString expected = before;
+        expected.replace(QStringLiteral("%1:1").arg(picked), QStringLiteral("%1:2").arg(picked));
+        QCOMPARE(a.scalar(quantities).toString(), expected);
+        QCOMPARE(a.dm().Q_Stok_Hareket->field("SN").asInteger(), picked);
+    }
+
     // A register deleted while a close books to it elsewhere: the delete is refused, the money
     // stays on the register.
     void registerNotDeletedUnderABooking()

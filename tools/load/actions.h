@@ -37,7 +37,21 @@ struct ActionResult {
     std::vector<int> cancelledLines;
     std::optional<CheckClose> closed;
     int cancelledCheck = 0;
+    qint64 cancelledAt = 0;
+    int deletedCheck = 0;   // a saved check deleted
+    bool connectionLost = false;  // the server went away during the action: its work may or may not stand
+    bool uncertain = false;       // the action wrote something the terminal cannot name
+    std::vector<Booking> bookings;
 };
+
+// What the terminal's database gives it to work with; an action without its means is skipped.
+struct Means {
+    int registerId = 0;      // the first register (T_KASA)
+    int posAccountId = 0;    // the first POS account (T_BANKA.HESAP_TIP_ID 1)
+    int customerId = 0;      // the first customer (T_CARI)
+    std::vector<int> stockProducts;  // physical stock: goods and raw materials
+};
+Means readMeans(data::Tdm& dm, data::WorkQueries& work);
 
 // Opens the panel: the sales datasets, the logged-in user, and what the panel sets at start.
 void openPanel(data::Tdm& dm, data::WorkQueries& work);
@@ -56,6 +70,36 @@ ActionResult printKitchenTicket(data::Tdm& dm);
 ActionResult closeInCash(data::Tdm& dm, data::WorkQueries& work);
 // "Cancel check" (confirmed).
 ActionResult cancelCheck(data::Tdm& dm);
+// The card window on the selected table's check, confirmed on the POS account.
+ActionResult closeByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId);
+// The customer-account window: the whole check on the customer's account.
+ActionResult closeOnAccount(data::Tdm& dm, data::WorkQueries& work, int cariId);
+// The partial collection window: half the due (whole lira) in cash, the rest on the card as the
+// window suggests it.
+ActionResult closeSplit(data::Tdm& dm, data::WorkQueries& work, int kasaId, int bankaId);
+// The discount window: a percentage typed on the selected table's check.
+ActionResult discount(data::Tdm& dm, int percent);
+// The move, merge and split windows, with the target chosen among `tables` (the served ones).
+ActionResult moveTable(data::Tdm& dm, data::WorkQueries& work, const std::vector<int>& tables, quint64 pick);
+ActionResult mergeTable(data::Tdm& dm, data::WorkQueries& work, const std::vector<int>& tables, quint64 pick);
+// The split wizard: one unit of a line (picked by `pick`) onto a free served table.
+ActionResult splitTable(data::Tdm& dm, data::WorkQueries& work, const std::vector<int>& tables, quint64 pick);
+// The sub-check window: one unit of a line set apart and paid in cash on the register.
+ActionResult paySubCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId, quint64 pick);
+// The saved checks list: deleting one, and copying one's order onto the selected table (the
+// terminal picks among the checks it closed itself, so a restaurant's own history is left alone).
+ActionResult deleteSavedCheck(data::Tdm& dm, int adisyonId);
+ActionResult copySavedCheck(data::Tdm& dm, data::WorkQueries& work, int adisyonId);
+// The stock receipt or issue card: a new document tagged `tag` (FIS_NO) with `quantity` units of
+// the product, saved. And "&SiL" on one of the live documents of the run's tags.
+ActionResult stockDocument(data::Tdm& dm, bool receipt, int stokId, int quantity, const QString& tag);
+ActionResult deleteStockDocument(data::Tdm& dm, bool receipt, const QString& tag);
+// The register's movement card: a new income movement tagged `tag` (ACIKLAMA), or the movement of
+// that tag changed to `amount`. And the list's "delete" on it.
+ActionResult saveRegisterMovement(data::Tdm& dm, int kasaId, const QString& tag, double amount, bool isNew);
+ActionResult deleteRegisterMovement(data::Tdm& dm, int kasaId, const QString& tag);
+// After a quiet second: what the panel shows of its table against the database; empty when equal.
+QString panelDifference(data::Tdm& dm);
 // One tick of the panel's timer (the change check every few ticks).
 ActionResult timerTick(data::Tdm& dm, data::WorkQueries& work);
 // The panel skips its tick while a sale is being edited.

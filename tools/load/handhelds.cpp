@@ -323,6 +323,7 @@ int runHandheld(const Options& options)
     } catch (const std::exception& e) {
         journal.fatal = QString::fromLocal8Bit(e.what());
     }
+    journal.finished = true;  // read as the one line of a journal kept as it goes
     QSaveFile f(journalPath(options.workDir, journal.terminal));
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(journal.toJson()).toJson(QJsonDocument::Compact)) < 0 ||
         !f.commit())

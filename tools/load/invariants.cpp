@@ -36,6 +36,8 @@ struct LineStory {
     double delta = 0;
     bool cancelled = false;
     double printed = 0;
+    double sent = 0;    // the sent mark moved with split units (out negative, in positive)
+    double sentIn = 0;  // of it, what came in with units
     std::vector<QuantityChange> changes;
 
     // The most the quantity can have been at any moment, starting from `base`: each rise counts
@@ -56,11 +58,12 @@ struct LineStory {
 };
 
 struct Check {
-    int acikKapali = 0, iptal = 0, tahsilat = 0;
+    int acikKapali = 0, iptal = 0, tahsilat = 0, silme = 1, masa = 0, turu = 1;
     double tutar = 0, araTutar = 0, linesTutar = 0, linesAraTutar = 0;
-    int movements = 0;
-    double booked = 0;
-    bool cashClosed() const { return acikKapali == 1 && iptal == 1 && tahsilat == 1; }
+    double cashPart = 0, cardPart = 0, creditPart = 0;       // K_TUTAR, B_TUTAR, V_TUTAR
+    int movements = 0;                                       // live movements of every kind
+    double cash = 0, card = 0, credit = 0;                   // their sums
+    bool closed() const { return acikKapali == 1 && iptal == 1; }
 };
 
 struct StoredLine {
@@ -68,6 +71,25 @@ struct StoredLine {
     double quantity = 0;
     int iptal = 0;
     double sent = 0;
+    int table = 0;
+};
+
+// What a terminal killed in the middle of an action may have left either way.
+struct Uncertain {
+    std::set<int> checks, tables;
+    std::set<QString> tags;
+    explicit Uncertain(const Journal& told)
+    {
+        for (const Unfinished& u : told.unfinished) {
+            if (u.check)
+                checks.insert(u.check);
+            if (u.table)
+                tables.insert(u.table);
+            if (!u.tag.isEmpty())
+                tags.insert(u.tag);
+        }
+    }
+    bool line(const StoredLine& l) const { return checks.count(l.check) || tables.count(l.table); }
 };
 
 }  // namespace
@@ -79,6 +101,10 @@ RunStart readRunStart(fb::Connection& db)
     RunStart s;
     s.lastSn = tr.selectValue(QStringLiteral("SELECT COALESCE(MAX(SN), 0) FROM T_STOK_HAREKET")).toInt();
     s.lastCheck = tr.selectValue(QStringLiteral("SELECT COALESCE(MAX(ADISYON_ID), 0) FROM T_ADISYON")).toInt();
+    s.lastRegisterMovement = tr.selectValue(QStringLiteral("SELECT COALESCE(MAX(SN), 0) FROM T_KASA_HAREKET")).toInt();
+    s.lastBankMovement = tr.selectValue(QStringLiteral("SELECT COALESCE(MAX(SN), 0) FROM T_BANKA_HAREKET")).toInt();
+    s.lastVoucher = tr.selectValue(QStringLiteral("SELECT COALESCE(MAX(SN), 0) FROM T_DEKONT_HAREKET")).toInt();
+    s.lastDocument = tr.selectValue(QStringLiteral("SELECT COALESCE(MAX(FATURA_ID), 0) FROM T_FATURA")).toInt();
     forEachRow(tr, QStringLiteral("SELECT ADISYON_ID FROM T_ADISYON WHERE ACIK_KAPALI = 2 AND IPTAL_ID = 1"), {},
                [&](fb::Statement& st) { s.openChecks.insert(st.value(0).toInt()); });
     forEachRow(tr, QStringLiteral("SELECT H.SN, H.MIKTAR, H.YAZDIR_CIKAN FROM T_STOK_HAREKET H JOIN T_ADISYON A "
@@ -95,6 +121,7 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
 {
     std::vector<Violation> out;
     auto violation = [&](int invariant, const QString& what) { out.push_back({invariant, what}); };
+    const Uncertain uncertain(told);
 
     fb::Transaction tr(db);
     tr.start();
@@ -107,31 +134,48 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
         "SELECT A.ADISYON_ID, A.ACIK_KAPALI, A.IPTAL_ID, A.TAHSILAT_ID, A.TUTAR, A.ARA_TUTAR, "
         " (SELECT SUM(H.TUTAR) FROM T_STOK_HAREKET H WHERE H.ADISYON_ID = A.ADISYON_ID AND H.IPTAL_ID = 1), "
         " (SELECT SUM(H.ARA_TUTAR) FROM T_STOK_HAREKET H WHERE H.ADISYON_ID = A.ADISYON_ID AND H.IPTAL_ID = 1), "
-        " (SELECT COUNT(*) FROM T_KASA_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1), "
-        " (SELECT SUM(K.GIREN) FROM T_KASA_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1) "
+        " COALESCE(A.K_TUTAR, 0), COALESCE(A.B_TUTAR, 0), COALESCE(A.V_TUTAR, 0), COALESCE(A.SILME_ID, 1), "
+        " COALESCE(A.MASA_ID, 0), COALESCE(A.TURU_ID, 1), "
+        " (SELECT COUNT(*) FROM T_KASA_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1) + "
+        " (SELECT COUNT(*) FROM T_BANKA_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1) + "
+        " (SELECT COUNT(*) FROM T_DEKONT_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1), "
+        " (SELECT COALESCE(SUM(K.GIREN), 0) FROM T_KASA_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1), "
+        " (SELECT COALESCE(SUM(K.GIREN), 0) FROM T_BANKA_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1), "
+        " (SELECT COALESCE(SUM(K.GIREN), 0) FROM T_DEKONT_HAREKET K WHERE K.ADISYON_ID = A.ADISYON_ID AND K.SILME_ID = 1) "
         "FROM T_ADISYON A WHERE A.ADISYON_ID >= :P"),
         firstCheck, [&](fb::Statement& st) {
             const int id = st.value(0).toInt();
             if (id <= start.lastCheck && !start.openChecks.count(id))
                 return;
-            checks[id] = {st.value(1).toInt(), st.value(2).toInt(), st.value(3).toInt(),
-                          st.value(4).toDouble(), st.value(5).toDouble(), st.value(6).toDouble(),
-                          st.value(7).toDouble(), st.value(8).toInt(), st.value(9).toDouble()};
+            Check c;
+            c.acikKapali = st.value(1).toInt(), c.iptal = st.value(2).toInt(), c.tahsilat = st.value(3).toInt();
+            c.tutar = st.value(4).toDouble(), c.araTutar = st.value(5).toDouble();
+            c.linesTutar = st.value(6).toDouble(), c.linesAraTutar = st.value(7).toDouble();
+            c.cashPart = st.value(8).toDouble(), c.cardPart = st.value(9).toDouble(), c.creditPart = st.value(10).toDouble();
+            c.silme = st.value(11).toInt(), c.masa = st.value(12).toInt(), c.turu = st.value(13).toInt();
+            c.movements = st.value(14).toInt();
+            c.cash = st.value(15).toDouble(), c.card = st.value(16).toDouble(), c.credit = st.value(17).toDouble();
+            checks[id] = c;
         });
 
     for (const auto& [id, c] : checks) {
         const QString name = QStringLiteral("check %1").arg(id);
-        if (c.acikKapali == 1 && c.iptal == 1 &&
-            (!same(c.tutar, c.linesTutar) || !same(c.araTutar, c.linesAraTutar)))
+        if (c.closed() && (!same(c.tutar, c.linesTutar) || !same(c.araTutar, c.linesAraTutar)))
             violation(1, QStringLiteral("%1 closed with TUTAR %2 / ARA_TUTAR %3, its valid lines sum to %4 / %5")
                              .arg(name, num(c.tutar), num(c.araTutar), num(c.linesTutar), num(c.linesAraTutar)));
-        if (c.cashClosed() && c.movements != 1)
-            violation(2, QStringLiteral("%1 closed in cash has %2 register movements").arg(name).arg(c.movements));
-        else if (c.cashClosed() && !same(c.booked, c.araTutar))
-            violation(2, QStringLiteral("%1 closed in cash at %2 booked %3").arg(name, num(c.araTutar), num(c.booked)));
-        else if (!c.cashClosed() && c.movements != 0)
-            violation(2, QStringLiteral("%1 is not closed in cash (ACIK_KAPALI %2, IPTAL_ID %3) but has %4 movements")
-                             .arg(name).arg(c.acikKapali).arg(c.iptal).arg(c.movements));
+        if (c.closed() && !same(c.cashPart + c.cardPart + c.creditPart, c.araTutar))
+            violation(2, QStringLiteral("%1 closed at %2 with parts cash %3, card %4, customer %5")
+                             .arg(name, num(c.araTutar), num(c.cashPart), num(c.cardPart), num(c.creditPart)));
+        if (c.closed() && c.silme == 1) {
+            if (!same(c.cash, c.cashPart) || !same(c.card, c.cardPart) || !same(c.credit, c.creditPart))
+                violation(2, QStringLiteral("%1 has parts %2 / %3 / %4, its movements book %5 / %6 / %7")
+                                 .arg(name, num(c.cashPart), num(c.cardPart), num(c.creditPart), num(c.cash),
+                                      num(c.card), num(c.credit)));
+        } else if (c.movements != 0) {
+            violation(2, QStringLiteral("%1 is not a closed, kept check (ACIK_KAPALI %2, IPTAL_ID %3, SILME_ID %4) "
+                                        "but has %5 live movements")
+                             .arg(name).arg(c.acikKapali).arg(c.iptal).arg(c.silme).arg(c.movements));
+        }
     }
 
     // Open lines of closed or cancelled checks: the run's checks, and any check a new line went to.
@@ -149,22 +193,27 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
                });
 
     std::map<int, int> closes;
+    std::map<int, qint64> endedAt;  // when a check's close or cancel was answered
     for (const CheckClose& close : told.closedChecks) {
         const auto c = checks.find(close.adisyonId);
         if (++closes[close.adisyonId] == 2)
             violation(2, QStringLiteral("check %1 was closed by two terminals").arg(close.adisyonId));
-        if (c == checks.end() || !c->second.cashClosed())
-            violation(2, QStringLiteral("check %1 was closed in cash but is not so stored").arg(close.adisyonId));
-        else if (!same(close.amount, c->second.booked))
-            violation(2, QStringLiteral("check %1: the cashier was told %2 was booked, the register holds %3")
-                             .arg(close.adisyonId).arg(num(close.amount), num(c->second.booked)));
+        if (c == checks.end() || !c->second.closed())
+            violation(2, QStringLiteral("check %1 was closed (%2) but is not so stored").arg(close.adisyonId).arg(close.how));
+        else if (!same(close.amount, c->second.araTutar))
+            violation(2, QStringLiteral("check %1: the cashier was told %2 was booked, the check holds %3")
+                             .arg(close.adisyonId).arg(num(close.amount), num(c->second.araTutar)));
+        if (close.atMs)
+            endedAt[close.adisyonId] = close.atMs;
     }
-    for (int id : told.cancelledChecks) {
-        const auto c = checks.find(id);
+    for (const CheckCancel& cancel : told.cancelledChecks) {
+        const auto c = checks.find(cancel.adisyonId);
         if (c == checks.end() || c->second.iptal != 2)
-            violation(2, QStringLiteral("check %1 was cancelled but is not so stored").arg(id));
-        if (closes.count(id))
-            violation(2, QStringLiteral("check %1 was both cancelled and closed in cash").arg(id));
+            violation(2, QStringLiteral("check %1 was cancelled but is not so stored").arg(cancel.adisyonId));
+        if (closes.count(cancel.adisyonId))
+            violation(2, QStringLiteral("check %1 was both cancelled and closed").arg(cancel.adisyonId));
+        if (cancel.atMs)
+            endedAt[cancel.adisyonId] = cancel.atMs;
     }
 
     // --- the run's lines against what the terminals were told
@@ -173,6 +222,8 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
         LineStory& s = stories[c.sn];
         s.created += c.created ? 1 : 0;
         s.delta += c.delta;
+        s.sent += c.sent;
+        s.sentIn += std::max(0.0, c.sent);
         s.changes.push_back(c);
     }
     for (int sn : told.cancelledLines)
@@ -185,14 +236,15 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
     const auto store = [&](fb::Statement& st) {
         const int sn = st.value(0).toInt();
         if (sn > start.lastSn || start.lines.count(sn))
-            lines[sn] = {st.value(1).toInt(), st.value(2).toDouble(), st.value(3).toInt(), st.value(4).toDouble()};
+            lines[sn] = {st.value(1).toInt(), st.value(2).toDouble(), st.value(3).toInt(), st.value(4).toDouble(),
+                         st.value(5).toInt()};
     };
-    forEachRow(tr, QStringLiteral("SELECT SN, ADISYON_ID, MIKTAR, IPTAL_ID, YAZDIR_CIKAN FROM T_STOK_HAREKET "
-                                  "WHERE SN > :P AND ADISYON_ID IS NOT NULL"),
-               start.lastSn, store);
+    const QString lineSql = QStringLiteral("SELECT H.SN, H.ADISYON_ID, H.MIKTAR, H.IPTAL_ID, H.YAZDIR_CIKAN, "
+                                           "COALESCE(A.MASA_ID, 0) FROM T_STOK_HAREKET H LEFT JOIN T_ADISYON A "
+                                           "ON A.ADISYON_ID = H.ADISYON_ID WHERE H.ADISYON_ID IS NOT NULL AND ");
+    forEachRow(tr, lineSql + QStringLiteral("H.SN > :P"), start.lastSn, store);
     if (!start.lines.empty())
-        forEachRow(tr, QStringLiteral("SELECT SN, ADISYON_ID, MIKTAR, IPTAL_ID, YAZDIR_CIKAN FROM T_STOK_HAREKET "
-                                      "WHERE SN >= :P AND SN <= %1").arg(start.lastSn),
+        forEachRow(tr, lineSql + QStringLiteral("H.SN >= :P AND H.SN <= %1").arg(start.lastSn),
                    start.lines.begin()->first, store);
 
     for (const auto& [sn, line] : lines) {
@@ -201,25 +253,36 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
         const auto it = stories.find(sn);
         const LineStory story = it == stories.end() ? LineStory{} : it->second;
         const QString name = QStringLiteral("line %1 (check %2)").arg(sn).arg(line.check);
-        if (sn > start.lastSn && story.created != 1) {
-            violation(4, QStringLiteral("%1 is stored with MIKTAR %2 but no terminal was told it was added")
-                             .arg(name, num(line.quantity)));
-        } else if (line.iptal == 1 && !same(line.quantity, base.quantity + story.delta)) {
-            violation(4, QStringLiteral("%1 has MIKTAR %2, the terminals were told %3")
-                             .arg(name, num(line.quantity), num(base.quantity + story.delta)));
+        const bool either = uncertain.line(line);
+        if (!either) {
+            if (sn > start.lastSn && story.created != 1) {
+                violation(4, QStringLiteral("%1 is stored with MIKTAR %2 but no terminal was told it was added")
+                                 .arg(name, num(line.quantity)));
+            } else if (line.iptal == 1 && !same(line.quantity, base.quantity + story.delta)) {
+                violation(4, QStringLiteral("%1 has MIKTAR %2, the terminals were told %3")
+                                 .arg(name, num(line.quantity), num(base.quantity + story.delta)));
+            }
+            if (line.iptal == 1 && story.cancelled)
+                violation(4, QStringLiteral("%1 was cancelled but is still valid").arg(name));
+            if (line.iptal != 1 && !story.cancelled)
+                violation(4, QStringLiteral("%1 is cancelled but no terminal cancelled it").arg(name));
+            if (!same(line.sent - base.sent, story.printed + story.sent))
+                violation(5, QStringLiteral("%1: the kitchen got %2 units and %3 moved with it, YAZDIR_CIKAN moved by %4")
+                                 .arg(name, num(story.printed), num(story.sent), num(line.sent - base.sent)));
         }
-        if (line.iptal == 1 && story.cancelled)
-            violation(4, QStringLiteral("%1 was cancelled but is still valid").arg(name));
-        if (line.iptal != 1 && !story.cancelled)
-            violation(4, QStringLiteral("%1 is cancelled but no terminal cancelled it").arg(name));
-
         const double top = story.highest(base.quantity);
-        if (story.printed > top - base.sent + kTolerance)
+        if (story.printed > top - base.sent - story.sentIn + kTolerance)
             violation(5, QStringLiteral("%1: the kitchen got %2 units, the line never had more than %3 to send")
-                             .arg(name, num(story.printed), num(top - base.sent)));
-        if (!same(line.sent - base.sent, story.printed))
-            violation(5, QStringLiteral("%1: the kitchen got %2 units, YAZDIR_CIKAN moved by %3")
-                             .arg(name, num(story.printed), num(line.sent - base.sent)));
+                             .arg(name, num(story.printed), num(top - base.sent - story.sentIn)));
+
+        // nothing changes on a check once its close or cancel was answered
+        const auto ended = endedAt.find(line.check);
+        if (ended != endedAt.end()) {
+            for (const QuantityChange& c : story.changes)
+                if (c.startMs > ended->second)
+                    violation(8, QStringLiteral("%1 changed by %2 at %3, after its check ended at %4")
+                                     .arg(name, num(c.delta)).arg(c.startMs).arg(ended->second));
+        }
     }
     for (const auto& [sn, story] : stories) {
         if (lines.count(sn))
@@ -229,6 +292,19 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
         else if (story.printed > 0)
             violation(5, QStringLiteral("line %1: the kitchen got %2 units of a line that is not stored")
                              .arg(sn).arg(num(story.printed)));
+    }
+    // the kitchen cooks nothing of a check once its cancel was answered
+    std::map<int, qint64> cancelledAt;
+    for (const CheckCancel& cancel : told.cancelledChecks)
+        cancelledAt[cancel.adisyonId] = cancel.atMs;
+    for (const PrintedUnits& p : told.printed) {
+        const auto line = lines.find(p.sn);
+        if (line == lines.end())
+            continue;
+        const auto cancelled = cancelledAt.find(line->second.check);
+        if (cancelled != cancelledAt.end() && p.atMs > cancelled->second)
+            violation(8, QStringLiteral("line %1: the kitchen got %2 units at %3, after check %4 was cancelled at %5")
+                             .arg(p.sn).arg(num(p.quantity)).arg(p.atMs).arg(line->second.check).arg(cancelled->second));
     }
 
     // --- the counter and the stock quantities, over the whole database
@@ -253,7 +329,108 @@ std::vector<Violation> checkInvariants(fb::Connection& db, const RunStart& start
                                  .arg(st.value(0).toInt())
                                  .arg(num(giren), num(cikan), num(linesIn), num(linesOut)));
         });
+
+    // --- movements and documents of the run
+    std::map<QString, Booking> booked;  // by tag: the last thing told of it
+    for (const Booking& b : told.bookings) {
+        Booking& last = booked[b.tag];
+        if (last.tag.isEmpty() || b.atMs >= last.atMs) {
+            const bool deleted = last.deleted || b.deleted;
+            last = b;
+            last.deleted = deleted;
+        }
+    }
+    std::set<QString> seen;
+    const auto movement = [&](const QString& table, int after) {
+        forEachRow(tr, QStringLiteral("SELECT SN, ADISYON_ID, ACIKLAMA, COALESCE(GIREN, 0) - COALESCE(CIKAN, 0), "
+                                      "SILME_ID FROM %1 WHERE SN > :P").arg(table),
+                   after, [&](fb::Statement& st) {
+                       const QString name = QStringLiteral("%1 %2").arg(table).arg(st.value(0).toInt());
+                       if (!st.value(1).isNull()) {
+                           const auto c = checks.find(st.value(1).toInt());
+                           if (c == checks.end() && st.value(4).toInt() == 1)
+                               violation(7, QStringLiteral("%1 books check %2, which is not one of the run")
+                                                .arg(name).arg(st.value(1).toInt()));
+                           return;  // the check's movements are weighed in 2
+                       }
+                       const QString tag = st.value(2).toString();
+                       const auto b = booked.find(tag);
+                       if (b == booked.end() || b->second.what != QLatin1String("movement")) {
+                           if (!uncertain.tags.count(tag))
+                               violation(7, QStringLiteral("%1 (%2) of %3 is stored but no terminal was told of it")
+                                                .arg(name, tag, num(st.value(3).toDouble())));
+                           return;
+                       }
+                       seen.insert(tag);
+                       if (uncertain.tags.count(tag))
+                           return;
+                       if (b->second.deleted != (st.value(4).toInt() == 2))
+                           violation(7, QStringLiteral("%1 (%2) was told %3 but is stored with SILME_ID %4")
+                                            .arg(name, tag, b->second.deleted ? QStringLiteral("deleted") : QStringLiteral("kept"))
+                                            .arg(st.value(4).toInt()));
+                       else if (!b->second.deleted && !same(b->second.amount, st.value(3).toDouble()))
+                           violation(7, QStringLiteral("%1 (%2) holds %3, the terminal was told %4")
+                                            .arg(name, tag, num(st.value(3).toDouble()), num(b->second.amount)));
+                   });
+    };
+    movement(QStringLiteral("T_KASA_HAREKET"), start.lastRegisterMovement);
+    movement(QStringLiteral("T_BANKA_HAREKET"), start.lastBankMovement);
+    movement(QStringLiteral("T_DEKONT_HAREKET"), start.lastVoucher);
+    forEachRow(tr, QStringLiteral(
+        "SELECT F.FATURA_ID, F.FIS_NO, F.SILME_ID, F.KAYIT_ID, "
+        " (SELECT COALESCE(SUM(CASE WHEN F.KAYIT_ID = 1 THEN H.MIKTAR_2 ELSE H.MIKTAR END), 0) FROM T_STOK_HAREKET H "
+        "    WHERE H.FATURA_ID = F.FATURA_ID AND H.SILME_ID = 1) "
+        "FROM T_FATURA F WHERE F.FATURA_ID > :P"),
+        start.lastDocument, [&](fb::Statement& st) {
+            const QString name = QStringLiteral("document %1").arg(st.value(0).toInt());
+            const QString tag = st.value(1).toString();
+            const auto b = booked.find(tag);
+            if (b == booked.end() || b->second.what != QLatin1String("document")) {
+                if (!uncertain.tags.count(tag))
+                    violation(7, QStringLiteral("%1 (%2) is stored but no terminal was told it was saved").arg(name, tag));
+                return;
+            }
+            seen.insert(tag);
+            if (uncertain.tags.count(tag))
+                return;
+            if (b->second.deleted != (st.value(2).toInt() == 2))
+                violation(7, QStringLiteral("%1 (%2) was told %3 but is stored with SILME_ID %4")
+                                 .arg(name, tag, b->second.deleted ? QStringLiteral("deleted") : QStringLiteral("saved"))
+                                 .arg(st.value(2).toInt()));
+            else if (!same(b->second.amount, st.value(4).toDouble()))
+                violation(7, QStringLiteral("%1 (%2) holds %3 units, the terminal was told %4")
+                                 .arg(name, tag, num(st.value(4).toDouble()), num(b->second.amount)));
+        });
+    for (const auto& [tag, b] : booked)
+        if (!seen.count(tag) && !uncertain.tags.count(tag))
+            violation(7, QStringLiteral("%1 %2 was told stored but is not").arg(b.what, tag));
+
+    // --- the tables
+    forEachRow(tr, QStringLiteral(
+        "SELECT M.MASA_ID, COALESCE(M.TUTAR, 0), "
+        " (SELECT COUNT(*) FROM T_ADISYON A WHERE A.MASA_ID = M.MASA_ID AND A.ACIK_KAPALI = 2 AND A.IPTAL_ID = 1 "
+        "    AND COALESCE(A.TURU_ID, 1) = 1), "
+        " (SELECT COALESCE(SUM(H.ARA_TUTAR), 0) FROM T_STOK_HAREKET H JOIN T_ADISYON A ON A.ADISYON_ID = H.ADISYON_ID "
+        "    WHERE A.MASA_ID = M.MASA_ID AND A.ACIK_KAPALI = 2 AND A.IPTAL_ID = 1 AND COALESCE(A.TURU_ID, 1) = 1 "
+        "    AND H.IPTAL_ID = 1), "
+        " (SELECT MAX(A.ADISYON_ID) FROM T_ADISYON A WHERE A.MASA_ID = M.MASA_ID AND A.ACIK_KAPALI = 2 "
+        "    AND A.IPTAL_ID = 1 AND COALESCE(A.TURU_ID, 1) = 1) "
+        "FROM T_MASA M ORDER BY M.MASA_ID"),
+        {}, [&](fb::Statement& st) {
+            if (st.value(4).toInt() <= start.lastCheck)
+                return;  // a check opened before the run: its table's total is not the run's to judge
+            const int open = st.value(2).toInt();
+            if (open > 1)
+                violation(9, QStringLiteral("table %1 has %2 open main checks").arg(st.value(0).toInt()).arg(open));
+            else if (open == 1 && !same(st.value(1).toDouble(), st.value(3).toDouble()))
+                violation(9, QStringLiteral("table %1 shows a total of %2, its open check's lines sum to %3")
+                                 .arg(st.value(0).toInt())
+                                 .arg(num(st.value(1).toDouble()), num(st.value(3).toDouble())));
+        });
     tr.commit();
+
+    for (const QString& stale : told.stalePanels)
+        violation(10, stale);
     return out;
 }
 

@@ -21,6 +21,9 @@ struct Options {
     bool waiterServer = false;  // run as the phones' server (started by the coordinator)
     int port = 0;           // the phones' server
     QString user;           // the phone's user; its password comes in SERVINOLA_LOAD_PASSWORD
+    int killEvery = 0;      // SIGKILL a random terminal every S seconds and start another
+    int restartAt = 0;      // restart the server at second S with restartCommand
+    QString restartCommand;
 };
 
 // Parses arguments (without the program name). Returns an error text, empty on success.

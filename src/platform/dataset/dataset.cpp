@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
 
 namespace sv::ds {
 
@@ -162,14 +163,43 @@ QString Field::displayFormat() const
 
 // ------------------------------------------------------------------ Dataset
 
+namespace {
+
+// Every live dataset, oldest first. Datasets are made and destroyed on any thread that owns a
+// data module (the load tool runs several), hence the lock.
+std::mutex liveMutex;
+std::vector<Dataset*>& live()
+{
+    static std::vector<Dataset*> all;
+    return all;
+}
+
+}  // namespace
+
 Dataset::Dataset(const QString& name, Kind kind, fb::Transaction& transaction, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>()), kind_(kind), tr_(transaction)
 {
     setObjectName(name);
+    std::lock_guard<std::mutex> lock(liveMutex);
+    live().push_back(this);
+}
+
+std::vector<Dataset*> Dataset::allOn(const fb::Transaction& transaction)
+{
+    std::vector<Dataset*> found;
+    std::lock_guard<std::mutex> lock(liveMutex);
+    for (Dataset* ds : live())
+        if (&ds->tr_ == &transaction)
+            found.push_back(ds);
+    return found;
 }
 
 Dataset::~Dataset()
 {
+    {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        std::erase(live(), this);
+    }
     if (master_)
         std::erase(master_->details_, this);
     for (Dataset* detail : details_)

@@ -95,6 +95,9 @@ public:
     QString name() const { return objectName(); }
     Kind kind() const { return kind_; }
     fb::Transaction& transaction() const { return tr_; }
+    // Every dataset alive on `transaction`, oldest first: the data module's own and those windows
+    // and work queries made (what has to be opened again after the connection was re-attached).
+    static std::vector<Dataset*> allOn(const fb::Transaction& transaction);
 
     // --- definition
     void setSql(const QString& sql);      // lines may be joined with spaces or newlines

@@ -29,6 +29,28 @@ bool Error::isLockConflict() const
            hasCode(isc_concurrent_transaction) || hasCode(isc_lock_conflict);
 }
 
+bool Error::isConnectionLost() const
+{
+    static const qint64 lost[] = {
+        isc_network_error,        // unable to complete network request to host
+        isc_net_read_err,         // error reading data from the connection
+        isc_net_write_err,        // error writing data to the connection
+        isc_net_connect_err,      // failed to establish a connection
+        isc_net_server_shutdown,  // the server is shutting down
+        isc_lost_db_connection,   // connection lost to database
+        isc_conn_lost,            // connection lost to pipe server
+        isc_att_shutdown,         // connection shut down (attachment killed, server stopped)
+        isc_shutdown,             // the database is shut down
+        isc_shutinprog,           // a database shutdown is in progress
+        isc_unavailable,          // unavailable database
+        isc_bad_db_handle,        // the attachment is no longer valid
+    };
+    for (const qint64 code : lost)
+        if (hasCode(code))
+            return true;
+    return false;
+}
+
 Credentials Credentials::defaults()
 {
     return {QStringLiteral("SYSDBA"), QStringLiteral("pelinkuzu")};

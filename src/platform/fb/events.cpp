@@ -35,6 +35,8 @@ struct EventListener::State {
     std::mutex mutex;
     QPointer<EventListener> owner;
     IEvents* events = nullptr;  // the current subscription
+    bool cancelling = false;    // we end it: an empty delivery is the server's answer to that
+    const void* current = nullptr;  // the callback of the current subscription
     std::weak_ptr<detail::Session> session;
 };
 
@@ -55,11 +57,18 @@ public:
     }
     void eventCallbackFunction(unsigned length, const unsigned char* events) override
     {
-        if (length == 0 || !events)
-            return;  // a cancelled subscription
-        const QByteArray block(reinterpret_cast<const char*>(events), int(length));
         std::lock_guard<std::mutex> lock(state_->mutex);
-        if (EventListener* owner = state_->owner.data())
+        EventListener* owner = state_->owner.data();
+        if (length == 0 || !events) {
+            // A cancelled subscription. Letting a spent one go cancels it too; only the current
+            // one, ended while we did not cancel it, ended with its connection.
+            if (owner && !state_->cancelling && state_->current == this)
+                QMetaObject::invokeMethod(owner, "end", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("the event subscription ended")));
+            return;
+        }
+        const QByteArray block(reinterpret_cast<const char*>(events), int(length));
+        if (owner)
             QMetaObject::invokeMethod(owner, "deliver", Qt::QueuedConnection, Q_ARG(QByteArray, block));
     }
 
@@ -99,6 +108,8 @@ void EventListener::cancel()
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         std::swap(events, state_->events);
+        state_->cancelling = true;
+        state_->current = nullptr;
     }
     if (!events)
         return;
@@ -118,6 +129,7 @@ void EventListener::queue()
         {
             std::lock_guard<std::mutex> lock(state_->mutex);
             std::swap(spent, state_->events);
+            state_->current = nullptr;
         }
         if (spent)
             spent->release();
@@ -133,9 +145,10 @@ void EventListener::queue()
         callback->release();
         throw;
     }
-    callback->release();  // the subscription holds it now
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->events = events;
+    state_->current = callback;
+    callback->release();  // the subscription holds it now
 }
 
 void EventListener::deliver(const QByteArray& block)
@@ -144,11 +157,32 @@ void EventListener::deliver(const QByteArray& block)
     buffer_ = block;
     const bool initial = first_;
     first_ = false;
-    detail::quietly([this] { queue(); });  // wait for the next one before telling anyone
+    bool renewed = true;
+    QString reason;
+    try {
+        queue();  // wait for the next one before telling anyone
+    } catch (const Error& e) {
+        renewed = false;
+        reason = e.message();
+    } catch (...) {
+        renewed = false;
+    }
     if (!initial && counted) {
         ++deliveries_;
         emit posted();
     }
+    if (!renewed)
+        emit broken(reason);
+}
+
+void EventListener::end(const QString& reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->cancelling)
+            return;
+    }
+    emit broken(reason);
 }
 
 }  // namespace sv::fb

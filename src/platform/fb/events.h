@@ -29,6 +29,9 @@ public:
 
 signals:
     void posted();
+    // The subscription ended without being cancelled, or could not be renewed: the connection
+    // may be gone (a lost server ends every subscription). No more posted() follows.
+    void broken(const QString& reason);
 
 private:
     std::shared_ptr<State> state_;
@@ -43,6 +46,7 @@ private:
 private slots:
     // A delivery, handed over from the client library's thread.
     void deliver(const QByteArray& block);
+    void end(const QString& reason);
 };
 
 }  // namespace sv::fb

@@ -31,6 +31,10 @@ public:
     bool hasCode(qint64 gds) const;
     // A concurrent writer holds the row (nowait transactions fail at once instead of waiting).
     bool isLockConflict() const;
+    // The connection to the database is gone: the server stopped or restarted, the network
+    // broke, or the database or this attachment was shut down. Nothing more can be done on
+    // this connection; it has to be opened again (what was not committed is lost).
+    bool isConnectionLost() const;
 
 private:
     QString message_;

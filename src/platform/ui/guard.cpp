@@ -29,12 +29,40 @@ QString describeException(std::exception_ptr error)
     }
 }
 
+namespace {
+FailureHandler& failureHandler()
+{
+    static FailureHandler handler;
+    return handler;
+}
+}  // namespace
+
+FailureHandler setFailureHandler(FailureHandler handler)
+{
+    return std::exchange(failureHandler(), std::move(handler));
+}
+
+bool handleFailure(std::exception_ptr error)
+{
+    const FailureHandler handler = failureHandler();  // a copy: the handler may replace itself
+    if (!handler)
+        return false;
+    try {
+        return handler(error);
+    } catch (...) {
+        qCritical("the failure handler failed");
+        return false;
+    }
+}
+
 bool runGuarded(const std::function<void()>& work)
 {
     try {
         work();
         return true;
     } catch (...) {
+        if (handleFailure(std::current_exception()))
+            return false;
         const QString text = describeException(std::current_exception());
         try {
             prompter().error(text);

@@ -29,6 +29,14 @@ QString describeException(std::exception_ptr error);
 // finished without one.
 bool runGuarded(const std::function<void()>& work);
 
+// Sees every failure of a guarded slot before the error box and returns true when it took care
+// of it itself (no box then): the program's answer to a lost server (windowkit/connectionkeeper).
+using FailureHandler = std::function<bool(std::exception_ptr)>;
+// Puts `handler` in place and returns the one it replaces (to be put back when it goes).
+FailureHandler setFailureHandler(FailureHandler handler);
+// Hands a failure caught elsewhere to the handler; false when there is none or it declined.
+bool handleFailure(std::exception_ptr error);
+
 // A slot that runs `fn` guarded. The slot passes the signal's arguments on when `fn` takes them
 // all, and calls `fn` without arguments otherwise.
 template <class Fn>

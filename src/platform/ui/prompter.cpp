@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace sv::ui {
 
@@ -68,6 +73,39 @@ void WidgetPrompter::showError(const QString& text)
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), withLineBreaks(text),
                     QMessageBox::Ok, dialogParent());
     box.exec();
+}
+
+void WidgetPrompter::showNotice(const QString& text)
+{
+    // one strip on top of the screen, never in the way of a click
+    static QPointer<QLabel> strip;
+    if (text.isEmpty()) {
+        if (strip)
+            strip->hide();
+        return;
+    }
+    if (!strip) {
+        strip = new QLabel;
+        strip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                              Qt::WindowDoesNotAcceptFocus);
+        strip->setAttribute(Qt::WA_ShowWithoutActivating);
+        strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        strip->setAlignment(Qt::AlignCenter);
+        strip->setWordWrap(true);
+        strip->setMargin(12);
+        strip->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5a3d00; border: 2px solid #d9a400; "
+                                            "font-size: 14pt; }"));
+    }
+    strip->setText(withLineBreaks(text));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const int width = std::min(area.width(), 720);
+        strip->setFixedWidth(width);
+        strip->adjustSize();
+        strip->move(area.left() + (area.width() - width) / 2, area.top() + 8);
+    }
+    strip->show();
+    strip->raise();
 }
 
 Prompter& prompter()

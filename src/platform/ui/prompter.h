@@ -32,12 +32,16 @@ public:
     }
     // The application's error box (an operation failed; see guard.h).
     void error(const QString& text) { showError(text); }
+    // A notice that stays on screen while the program goes on (nothing waits for an answer);
+    // an empty text takes it away.
+    void notice(const QString& text) { showNotice(text); }
 
 protected:
     virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
     virtual bool askQuestion(const QString& text, const QString& title, MessageIcon icon) = 0;
     virtual QString askInput(const QString& caption, const QString& prompt, const QString& defaultText) = 0;
     virtual void showError(const QString& text) = 0;
+    virtual void showNotice(const QString& text) = 0;
 };
 
 // Modal message boxes and input dialogs over the active window.
@@ -47,6 +51,7 @@ protected:
     bool askQuestion(const QString& text, const QString& title, MessageIcon icon) override;
     QString askInput(const QString& caption, const QString& prompt, const QString& defaultText) override;
     void showError(const QString& text) override;
+    void showNotice(const QString& text) override;
 };
 
 // The process-wide prompter; a WidgetPrompter unless one was set.

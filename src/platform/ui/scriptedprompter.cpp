@@ -13,6 +13,7 @@ QString kindName(ScriptedPrompter::Kind kind)
     case ScriptedPrompter::Kind::Question: return QStringLiteral("question");
     case ScriptedPrompter::Kind::Input: return QStringLiteral("input");
     case ScriptedPrompter::Kind::Error: return QStringLiteral("error");
+    case ScriptedPrompter::Kind::Notice: return QStringLiteral("notice");
     }
     return {};
 }
@@ -105,6 +106,11 @@ QString ScriptedPrompter::askInput(const QString& caption, const QString& prompt
 void ScriptedPrompter::showError(const QString& text)
 {
     take({Kind::Error, QString(), text, MessageIcon::Critical});
+}
+
+void ScriptedPrompter::showNotice(const QString& text)
+{
+    shown_.append({Kind::Notice, QString(), text, MessageIcon::None});
 }
 
 }  // namespace sv::ui

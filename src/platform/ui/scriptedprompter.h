@@ -22,7 +22,9 @@ namespace sv::ui {
 
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Message, Question, Input, Error };
+    // A notice (Kind::Notice) asks nothing: it is recorded in shown(), never matched against the
+    // script.
+    enum class Kind { Message, Question, Input, Error, Notice };
 
     struct Shown {
         Kind kind;
@@ -52,6 +54,7 @@ protected:
     bool askQuestion(const QString& text, const QString& title, MessageIcon icon) override;
     QString askInput(const QString& caption, const QString& prompt, const QString& defaultText) override;
     void showError(const QString& text) override;
+    void showNotice(const QString& text) override;
 
 private:
     struct Step {

@@ -3,6 +3,8 @@
 #include "invariants.h"
 #include "testdb.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,8 +49,11 @@ struct Service {
                  "UPDATE T_STOK_HAREKET SET IPTAL_ID = 2, ACIK_KAPALI = 1 WHERE SN = {L4}",
                  "UPDATE T_ADISYON SET ACIK_KAPALI = 1, TAHSILAT_ID = 1, "
                  "  TUTAR = (SELECT SUM(TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}), "
-                 "  ARA_TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}) "
+                 "  ARA_TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}), "
+                 "  K_TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {A}) "
                  "WHERE ADISYON_ID = {A}",
+                 "UPDATE T_MASA SET TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {B} "
+                 "  AND IPTAL_ID = 1) WHERE MASA_ID = 2",
                  "INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ISLEM_TIPI, ADISYON_ID) "
                  "  SELECT ARA_TUTAR, 1, 1, 'ADISYON', ADISYON_ID FROM T_ADISYON WHERE ADISYON_ID = {A}",
                  "UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2 WHERE ADISYON_ID = {C}"})
@@ -60,8 +65,8 @@ struct Service {
                         {ids["L3"], 1, true, 1200, 1210}, {ids["L4"], 1, true, 1300, 1310},
                         {ids["L5"], 1, true, 1400, 1410}};
         told.cancelledLines = {ids["L4"]};
-        told.closedChecks = {{ids["A"], amount("A")}};
-        told.cancelledChecks = {ids["C"]};
+        told.closedChecks = {{ids["A"], amount("A"), "cash", 1150}};
+        told.cancelledChecks = {{ids["C"], 1450}};
         told.printed = {{l1, 2, 1200, "MUTFAK"}, {ids["L3"], 1, 1300, "MUTFAK"}};
     }
 
@@ -84,6 +89,21 @@ struct Service {
         }
         tr.commit();
         return sn;
+    }
+    // A receipt of `units` of a stock good, tagged as a terminal tags it.
+    void document(const char* tag, double units)
+    {
+        fb::Transaction tr(connection);
+        int id = 0;
+        {
+            fb::Statement st(tr, QStringLiteral("INSERT INTO T_FATURA (KAYIT_ID, TURU_ID, FIS_NO) VALUES (1, 1, '%1') "
+                                                "RETURNING FATURA_ID").arg(QLatin1String(tag)));
+            st.execute();
+            id = st.value(0).toInt();
+        }
+        tr.execute(QStringLiteral("INSERT INTO T_STOK_HAREKET (FATURA_ID, STOK_ID, KAYIT_ID, MIKTAR_2) VALUES (%1, 7, 1, %2)")
+                       .arg(id).arg(units));
+        tr.commit();
     }
     void run(const QString& sql)
     {
@@ -146,7 +166,19 @@ private slots:
              }},
             {"cashier told another amount", 2, [](Service& s) { s.told.closedChecks[0].amount += 5; }},
             {"closed by two terminals", 2, [](Service& s) { s.told.closedChecks.push_back(s.told.closedChecks[0]); }},
-            {"closed check that is still open", 2, [](Service& s) { s.told.closedChecks.push_back({s.ids["B"], 0}); }},
+            {"closed check that is still open", 2, [](Service& s) { s.told.closedChecks.push_back({s.ids["B"], 0, "card", 0}); }},
+            {"parts short of the due", 2, [](Service& s) {
+                 s.run("UPDATE T_ADISYON SET K_TUTAR = K_TUTAR - 5 WHERE ADISYON_ID = {A}");
+             }},
+            {"card part with no bank movement", 2, [](Service& s) {
+                 s.run("UPDATE T_ADISYON SET K_TUTAR = K_TUTAR - 5, B_TUTAR = 5 WHERE ADISYON_ID = {A}");
+             }},
+            {"saved check deleted, its money kept", 2, [](Service& s) {
+                 s.run("UPDATE T_ADISYON SET SILME_ID = 2 WHERE ADISYON_ID = {A}");
+             }},
+            {"customer voucher for a cancelled check", 2, [](Service& s) {
+                 s.run("INSERT INTO T_DEKONT_HAREKET (CARI_ID, GIREN, ADISYON_ID) VALUES (1, 10, {C})");
+             }},
             {"line left open on a cancelled check", 3, [](Service& s) {
                  s.run("UPDATE T_STOK_HAREKET SET ACIK_KAPALI = 2 WHERE SN = {L5}");
              }},
@@ -163,6 +195,39 @@ private slots:
             {"printed but not marked", 5, [](Service& s) {
                  s.run("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = 1 WHERE SN = {L1}");
              }},
+            {"register movement no terminal was told of", 7, [](Service& s) {
+                 s.run("INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ACIKLAMA) VALUES (10, 1, 1, 'T1')");
+             }},
+            {"movement stored with another amount", 7, [](Service& s) {
+                 s.run("INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ACIKLAMA) VALUES (10, 1, 1, 'T1')");
+                 s.told.bookings.push_back({"T1", "movement", 12, false, 1000});
+             }},
+            {"movement deleted but kept", 7, [](Service& s) {
+                 s.run("INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ACIKLAMA) VALUES (10, 1, 1, 'T1')");
+                 s.told.bookings.push_back({"T1", "movement", 10, false, 1000});
+                 s.told.bookings.push_back({"T1", "movement", 0, true, 1100});
+             }},
+            {"bank movement of a check not of the run", 7, [](Service& s) {
+                 s.run("INSERT INTO T_BANKA_HAREKET (GIREN, TURU_ID, BANKA_ID, ADISYON_ID) VALUES (10, 1, 1, 999999)");
+             }},
+            {"document told saved is missing", 7, [](Service& s) {
+                 s.told.bookings.push_back({"D1", "document", 3, false, 1000});
+             }},
+            {"document stored with other units", 7, [](Service& s) {
+                 s.document("D1", 2);
+                 s.told.bookings.push_back({"D1", "document", 3, false, 1000});
+             }},
+            {"line raised after its check was closed", 8, [](Service& s) { s.told.closedChecks[0].atMs = 1050; }},
+            {"kitchen cooks a cancelled check", 8, [](Service& s) {
+                 s.told.printed.push_back({s.ids["L5"], 1, 1500, "MUTFAK"});
+             }},
+            {"second open check on a table", 9, [](Service& s) {
+                 s.run("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (2, 1)");
+             }},
+            {"table total written from a stale sum", 9, [](Service& s) {
+                 s.run("UPDATE T_MASA SET TUTAR = TUTAR + 75 WHERE MASA_ID = 2");
+             }},
+            {"a panel behind the database", 10, [](Service& s) { s.told.stalePanels.push_back("terminal 1: stale"); }},
             {"stock row off", 6, [](Service& s) { s.run("UPDATE T_STOK_MIKTAR SET CIKAN = CIKAN + 1 WHERE STOK_ID = 2"); }},
             {"counter off", 6, [](Service& s) { s.run("UPDATE T_HABERLESME_SAYAC SET TT = TT + 1"); }},
         };
@@ -176,6 +241,65 @@ private slots:
         }
     }
 
+    // A terminal killed in the middle of an action: what that action wrote may be committed or
+    // not, and either is sound; the same things without the unfinished action are faults.
+    void unfinishedActionMayHaveWritten()
+    {
+        Service s;
+        s.line("B", 5);  // an add on table 2 whose answer never came, committed with the table's total
+        s.run("UPDATE T_MASA SET TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {B} "
+              "AND IPTAL_ID = 1) WHERE MASA_ID = 2");
+        s.run("INSERT INTO T_KASA_HAREKET (GIREN, TURU_ID, KASA_ID, ACIKLAMA) VALUES (10, 1, 1, 'T9')");
+        QVERIFY(names(s.check(), 4));
+        QVERIFY(names(s.check(), 7));
+        s.told.unfinished = {{1, "add", 2, s.ids["B"], {}}, {2, "movement-edit", 0, 0, "T9"}};
+        const auto violations = s.check();
+        QVERIFY2(violations.empty(), qPrintable(describe(violations)));
+    }
+
+    // A document as told, and a deleted one, raise nothing.
+    void documentsAsTold()
+    {
+        Service s;
+        s.document("D1", 3);
+        s.document("D2", 4);
+        s.run("UPDATE T_FATURA SET SILME_ID = 2 WHERE FIS_NO = 'D2'");
+        s.run("UPDATE T_STOK_HAREKET SET SILME_ID = 2 WHERE FATURA_ID = (SELECT FATURA_ID FROM T_FATURA WHERE FIS_NO = 'D2')");
+        s.told.bookings = {{"D1", "document", 3, false, 1000}, {"D2", "document", 4, false, 1000},
+                           {"D2", "document", 0, true, 1100}};
+        const auto violations = s.check();
+        QVERIFY2(violations.empty(), qPrintable(describe(violations)));
+    }
+
+    // A killed terminal's journal: what ended is read, the action begun last is named unfinished,
+    // and a line cut off by the kill is no record.
+    void journalOfAKilledTerminal()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("terminal-4.json");
+        load::Journal done;
+        done.actions = {{"add", 12, load::Outcome::Ok, {}, 2, 1000}};
+        done.changes = {{7, 1, true, 990, 1000, 0}};
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"begin\":\"add\",\"table\":1,\"check\":0,\"tag\":\"\"}\n");
+        f.write(QJsonDocument(done.toJson()).toJson(QJsonDocument::Compact) + "\n");
+        f.write("{\"begin\":\"movement-edit\",\"table\":2,\"check\":5,\"tag\":\"L1-4-M3\"}\n");
+        f.write("{\"actions\":[{\"kind\":\"movem");
+        f.close();
+
+        const load::Journal j = load::Journal::readLines(path, 4);
+        QCOMPARE(j.actions.size(), size_t(1));
+        QCOMPARE(j.actions[0].retries, qint64(2));
+        QCOMPARE(j.changes.size(), size_t(1));
+        QVERIFY(!j.finished);
+        QCOMPARE(j.unfinished.size(), size_t(1));
+        QCOMPARE(j.unfinished[0].kind, QStringLiteral("movement-edit"));
+        QCOMPARE(j.unfinished[0].check, 5);
+        QCOMPARE(j.unfinished[0].tag, QStringLiteral("L1-4-M3"));
+        QCOMPARE(j.unfinished[0].terminal, 4);
+    }
+
     // A later run on the same database counts the lines of the checks still open from their
     // quantity and sent mark at its start.
     void laterRunCountsFromItsStart()
@@ -186,6 +310,8 @@ private slots:
         s.run("UPDATE T_STOK_HAREKET SET MIKTAR = 3, YAZDIR_CIKAN = 3 WHERE SN = {L3}");
         s.told.changes = {{s.ids["L3"], 1, false, 1000, 1010}, {s.ids["L3"], 1, false, 1100, 1110}};
         s.told.printed = {{s.ids["L3"], 2, 1200, "MUTFAK"}};
+        s.run("UPDATE T_MASA SET TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET WHERE ADISYON_ID = {B} "
+              "AND IPTAL_ID = 1) WHERE MASA_ID = 2");
         auto violations = s.check();
         QVERIFY2(violations.empty(), qPrintable(describe(violations)));
 
