@@ -23,10 +23,6 @@ struct Flags {
     int AyarModu = 0;       // 2 once the settings row was put in edit mode in this run
     int HareketModu = 0;    // 1 commit after every stored check line; 2 hold commits
     int ParcaModu = 0;      // 1 a second check belongs to the current table; 2 to the split's target
-    // Read by no window: a closing window is told which check it settles when it is made
-    // (TF_ParaUzeri, TF_Kart over a sub-check), the customer and product lists what a pick does.
-    // Kept only while servinola-load still writes it.
-    int TahsilatModu = 0;
 };
 
 // Work of the program's own on a row that the edit rules watch (the table's total after a stored

@@ -289,7 +289,6 @@ ActionResult printKitchenTicket(data::Tdm& dm)
 ActionResult closeInCash(data::Tdm& dm, data::WorkQueries& work)
 {
     return guarded([&] {
-        dm.flags.TahsilatModu = 1;
         const QStringList registers = settlement::openRegisterList(work);
         const int kasaId = registers.isEmpty() ? 0 : settlement::registerByName(work, registers.first());
         if (kasaId == 0)
@@ -336,7 +335,6 @@ Means readMeans(data::Tdm& dm, data::WorkQueries& work)
 ActionResult closeByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId)
 {
     return guarded([&] {
-        dm.flags.TahsilatModu = 1;
         return closed(settlement::closeCheckByCard(dm, work, bankaId), QStringLiteral("card"));
     });
 }
@@ -344,7 +342,6 @@ ActionResult closeByCard(data::Tdm& dm, data::WorkQueries& work, int bankaId)
 ActionResult closeOnAccount(data::Tdm& dm, data::WorkQueries& work, int cariId)
 {
     return guarded([&] {
-        dm.flags.TahsilatModu = 1;
         return closed(settlement::closeCheck(dm, work, settlement::Payment::onAccount(cariId)), QStringLiteral("credit"));
     });
 }
@@ -425,10 +422,6 @@ ActionResult splitTable(data::Tdm& dm, data::WorkQueries& work, const std::vecto
 ActionResult paySubCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaId, quint64 pick)
 {
     return guarded([&] {
-        struct Restore {
-            data::Tdm& dm;
-            ~Restore() { dm.flags.TahsilatModu = 1; }
-        } restore{dm};
         tables::SubCheck sub(dm);
         if (!sub.isOpen())
             return unexpected(sub.preparationError());
@@ -438,7 +431,6 @@ ActionResult paySubCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaI
         const tables::MoveUnitsGrids::Step step = units.takeUnit();
         if (step != tables::MoveUnitsGrids::Step::Moved)
             return refused(tables::MoveUnitsGrids::message(step));
-        dm.flags.TahsilatModu = 2;
         const int subCheck = sub.subCheckId();
         ActionResult r =
             closed(settlement::paySubCheck(dm, work, sub, settlement::Payment::inCash(kasaId)), QStringLiteral("sub"));
