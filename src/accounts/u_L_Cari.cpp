@@ -87,7 +87,7 @@ TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
 
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("cxSplitter1"));
-    const QString money = QStringLiteral("###,###,##0.00");
+    const QString money = sv::text::kMoneyMask;
     cxGrid1 = new DataGrid(splitter);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setLayoutName(QStringLiteral("L_Cari"));

@@ -39,9 +39,9 @@ TL_Masa::TL_Masa(sv::data::Tdm& dm, const QString& folder, QWidget* parent)
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setLayoutName(QStringLiteral("L_Masa"));
     cxGrid1DBTableView1->setColumns({{"MASA_ID"}, {"MASA_ADI", {}, 220}, {"ACIK_KAPALI"},
-                                     {"TUTAR", {}, 120, "###,###,##0.00"}, {"ACILIS_TARIHI", {}, 150}});
+                                     {"TUTAR", {}, 120, sv::text::kMoneyMask}, {"ACILIS_TARIHI", {}, 150}});
     cxGrid1DBTableView1->setFilterRowVisible(true);
-    cxGrid1DBTableView1->setFooterSum(QStringLiteral("TUTAR"), QStringLiteral("###,###,##0.00"));
+    cxGrid1DBTableView1->setFooterSum(QStringLiteral("TUTAR"), sv::text::kMoneyMask);
     sv::ds::Dataset* masa = dm_.Q_Masa;
     cxGrid1DBTableView1->setRowStyle([masa](int row) {
         sv::ui::DataGrid::RowStyle s;

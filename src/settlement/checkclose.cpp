@@ -155,7 +155,7 @@ double amountOf(const QVariant& v)
 QString dueChangedMessage(double due)
 {
     return QStringLiteral("Adisyon başka bir terminalde değişti.\rYeni tutar: %1")
-        .arg(text::formatNumber(due, QStringLiteral("###,###,##0.00")));
+        .arg(text::formatNumber(due, sv::text::kMoneyMask));
 }
 
 QString negativePartMessage()

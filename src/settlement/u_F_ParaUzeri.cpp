@@ -19,8 +19,6 @@ using sv::ui::TouchButton;
 
 namespace {
 
-const QString kMoney = QStringLiteral("###,###,##0.00");
-
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -102,7 +100,7 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidg
     }
     c_Kasa->addItems(registers);
     c_Kasa->setCurrentIndex(0);
-    cxLabel5->setText(sv::text::formatNumber(0, kMoney));
+    cxLabel5->setText(sv::text::formatNumber(0, sv::text::kMoneyMask));
     edt_Money->setFocus();
     ready_ = true;
 }
@@ -118,7 +116,7 @@ void TF_ParaUzeri::moneyChanged(const QString& text)
     const std::optional<double> change = sv::settlement::changeFor(text, due());
     if (!change)
         throw std::runtime_error(QStringLiteral("'%1' geçerli bir sayı değil").arg(text).toStdString());
-    cxLabel5->setText(sv::text::formatNumber(*change, kMoney));
+    cxLabel5->setText(sv::text::formatNumber(*change, sv::text::kMoneyMask));
 }
 
 void TF_ParaUzeri::btn_TamamClick()

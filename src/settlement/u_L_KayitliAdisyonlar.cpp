@@ -19,7 +19,6 @@ namespace st = sv::settlement;
 
 namespace {
 const QString kTemplate = QStringLiteral("hesapfisi");
-const QString kMoney = QStringLiteral("###,###,##0.00");
 
 // Cancelled rows in red (bold in the header grid), the others alternately white and silver.
 DataGrid::RowStyleFunction cancelledInRed(sv::ds::Dataset* ds, bool bold)
@@ -60,14 +59,14 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     cxGrid1->setFilterRowVisible(true);
     cxGrid1->setColumns({{"TURU", {}, 90}, {"MASA_ADI", {}, 110}, {"TARIH", "ACILIS", 130, "dd.MM.yyyy HH:mm"},
                          {"TARIH_2", "KAPANIS", 130, "dd.MM.yyyy HH:mm"}, {"FIS_NO", {}, 70},
-                         {"ISKONTO", {}, 90, kMoney}, {"TUTAR", {}, 100, kMoney}, {"ARA_TUTAR", {}, 100, kMoney},
-                         {"K_TUTAR", "NAKIT", 100, kMoney}, {"B_TUTAR", "KART", 100, kMoney},
-                         {"V_TUTAR", "VERESIYE", 100, kMoney}, {"ACIKLAMA", {}, 160}, {"TAHSILAT_ID"},
+                         {"ISKONTO", {}, 90, sv::text::kMoneyMask}, {"TUTAR", {}, 100, sv::text::kMoneyMask}, {"ARA_TUTAR", {}, 100, sv::text::kMoneyMask},
+                         {"K_TUTAR", "NAKIT", 100, sv::text::kMoneyMask}, {"B_TUTAR", "KART", 100, sv::text::kMoneyMask},
+                         {"V_TUTAR", "VERESIYE", 100, sv::text::kMoneyMask}, {"ACIKLAMA", {}, 160}, {"TAHSILAT_ID"},
                          {"TAHSILAT_TURU"}, {"MASA_ID"}, {"TURU_ID"}, {"ACIK_KAPALI"}, {"CARI_ID"}, {"ADISYON_ID"},
                          {"IPTAL_ID"}, {"E_KULLANICI"}, {"SILME_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"I_KULLANICI"},
                          {"I_GARSON"}});
     for (const char* sum : {"ISKONTO", "TUTAR", "ARA_TUTAR", "K_TUTAR", "B_TUTAR", "V_TUTAR"})
-        cxGrid1->setFooterSum(QLatin1String(sum), kMoney);
+        cxGrid1->setFooterSum(QLatin1String(sum), sv::text::kMoneyMask);
     cxGrid1->setRowStyle(cancelledInRed(dm.qry_Adisyon, true));
     upperLayout->addWidget(cxGrid1, 1);
 

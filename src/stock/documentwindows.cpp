@@ -235,11 +235,11 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
                                   {"STOK_ADI", {}, 200},
                                   {"BIRIM", {}, 80},
                                   {quantity, QStringLiteral("MIKTAR"), 80, "###,###,##0.##", true, true},
-                                  {"SATIS_FIYATI", QStringLiteral("FIYAT"), 90, "###,###,##0.00", true, true},
-                                  {"TUTAR", {}, 100, "###,###,##0.00"},
-                                  {"ISKONTO", {}, 70, "###,###,##0.00", true, true},
-                                  {"ISKONTO_TUTAR", {}, 90, "###,###,##0.00"},
-                                  {"ARA_TUTAR", {}, 100, "###,###,##0.00"},
+                                  {"SATIS_FIYATI", QStringLiteral("FIYAT"), 90, sv::text::kMoneyMask, true, true},
+                                  {"TUTAR", {}, 100, sv::text::kMoneyMask},
+                                  {"ISKONTO", {}, 70, sv::text::kMoneyMask, true, true},
+                                  {"ISKONTO_TUTAR", {}, 90, sv::text::kMoneyMask},
+                                  {"ARA_TUTAR", {}, 100, sv::text::kMoneyMask},
                                   {"ACIKLAMA", {}, 160, {}, true, true}};
     const QStringList shown{quantity, "STOK_KODU", "STOK_ADI", "BIRIM", "SATIS_FIYATI", "TUTAR", "ISKONTO",
                             "ISKONTO_TUTAR", "ARA_TUTAR", "ACIKLAMA"};

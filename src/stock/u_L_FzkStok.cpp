@@ -52,7 +52,7 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
     cxGrid1DBTableView1 = new sv::ui::DataGrid(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setLayoutName(QStringLiteral("L_FizikselStok"));
-    const QString amount = QStringLiteral("###,###,##0.00"), quantity = QStringLiteral("###,###,##0.##");
+    const QString amount = sv::text::kMoneyMask, quantity = QStringLiteral("###,###,##0.##");
     cxGrid1DBTableView1->setColumns({{"STOK_ID", {}, 70}, {"STOK_KODU", {}, 90}, {"STOK_ADI", {}, 220},
                                      {"STOK_TIPI", {}, 90}, {"BIRIM", {}, 80}, {"SATIS_FIYATI", {}, 90, amount},
                                      {"GIREN", {}, 80, quantity}, {"CIKAN", {}, 80, quantity},

@@ -52,8 +52,8 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setLayoutName(QStringLiteral("L_Stok"));
     cxGrid1DBTableView1->setColumns({{"STOK_ID", {}, 70}, {"STOK_KODU", {}, 90},
-                                     {"SATIS_FIYATI", {}, 100, "###,###,##0.00"},
-                                     {"ALIS_FIYATI", {}, 100, "###,###,##0.00"}, {"GRUBU", {}, 150},
+                                     {"SATIS_FIYATI", {}, 100, sv::text::kMoneyMask},
+                                     {"ALIS_FIYATI", {}, 100, sv::text::kMoneyMask}, {"GRUBU", {}, 150},
                                      {"GRUBU_ID", {}, 70}, {"EK_MENU", {}, 70}, {"SIRA_NO", {}, 70},
                                      {"STOK_ADI", {}, 220}, {"RESIM_YERI", {}, 150}, {"BIRIM", {}, 90},
                                      {"STOK_TIPI", {}, 90}, {"STOK_TIPI_ID", {}, 90}, {"GIREN"}, {"CIKAN"},
