@@ -231,6 +231,32 @@ TableMoveResult mergeCheck(data::Tdm& dm, data::WorkQueries& work, int otherMasa
 
 // ------------------------------------------------------------------ split
 
+NewPartCheck beginPartCheck(data::Tdm& dm, int turuId)
+{
+    NewPartCheck part;
+    try {
+        part.unit = std::make_unique<data::UnitOfWork>(dm.IBTransaction1);
+        ds::Dataset& check = *dm.Q_Adisyon_2;
+        check.close();
+        check.setParam(QStringLiteral("MASA_ID"), QVariant());  // opened on nothing; the new row is ours
+        check.open();
+        check.append();
+        try {
+            check.field("TURU_ID").setValue(turuId);
+            check.post();
+        } catch (...) {
+            check.cancel();
+            throw;
+        }
+        part.checkId = check.field("ADISYON_ID").asInteger();
+    } catch (const fb::Error& e) {
+        part.error = e.message();
+    } catch (const std::exception& e) {
+        part.error = QString::fromLocal8Bit(e.what());
+    }
+    return part;
+}
+
 TableSplit::TableSplit(data::Tdm& dm) : dm_(dm)
 {
     dm_.flags.ParcaModu = 2;  // the new check gets no table yet
@@ -238,26 +264,10 @@ TableSplit::TableSplit(data::Tdm& dm) : dm_(dm)
     dm_.flags.HareketModu = 2;
     if (hasOpenCheck(dm_))
         sourceCheck_ = dm_.Q_Adisyon->field("ADISYON_ID").asInteger();
-    try {
-        unit_ = std::make_unique<data::UnitOfWork>(dm_.IBTransaction1);
-        ds::Dataset& check = *dm_.Q_Adisyon_2;
-        check.close();
-        check.setParam(QStringLiteral("MASA_ID"), QVariant());
-        check.open();
-        check.append();
-        try {
-            check.field("TURU_ID").setValue(1);
-            check.post();
-        } catch (...) {
-            check.cancel();
-            throw;
-        }
-        newCheck_ = check.field("ADISYON_ID").asInteger();
-    } catch (const fb::Error& e) {
-        preparationError_ = e.message();
-    } catch (const std::exception& e) {
-        preparationError_ = QString::fromLocal8Bit(e.what());
-    }
+    NewPartCheck part = beginPartCheck(dm_, 1);
+    unit_ = std::move(part.unit);
+    newCheck_ = part.checkId;
+    preparationError_ = part.error;
     if (!unit_)
         finish();  // nothing was begun
 }
