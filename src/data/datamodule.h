@@ -39,6 +39,24 @@ struct Hooks {
     std::function<void(Tdm& dm)> pickWaiter;
 };
 
+// Stops a timer (the panel's Timer1) for its life and starts it again afterwards if it was
+// running: no tick re-reads what a window holds apart meanwhile.
+class TimerPause {
+public:
+    explicit TimerPause(QTimer& timer) : timer_(timer), wasActive_(timer.isActive()) { timer_.stop(); }
+    ~TimerPause()
+    {
+        if (wasActive_)
+            timer_.start();
+    }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+
+private:
+    QTimer& timer_;
+    bool wasActive_;
+};
+
 class Tdm : public QObject {
     Q_OBJECT
 public:

@@ -161,7 +161,7 @@ void registerTableMoves(windowkit::CommandRegistry& commands)
         window.exec();
     });
     commands.add(Surface::Panel, QStringLiteral("ToolButton26"), [](const CommandContext& c) {
-        TimerPause pause(c.dm.Timer1);
+        const data::TimerPause pause(c.dm.Timer1);
         TableSplit split(c.dm);
         {
             TF_MasaP wizard(c.dm, c.work, split, c.parent);
