@@ -235,8 +235,5 @@ void AccountList::hareketSil()
 
 void AccountList::gorunumuKaydet()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->field(ledger_.heightSetting).setValue(cxGrid1->height());
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings({{ledger_.heightSetting, cxGrid1->height()}});
 }

@@ -59,11 +59,7 @@ AccountExtract::AccountExtract(sv::data::Tdm& dm, sv::data::WorkQueries& work, c
 AccountExtract::~AccountExtract()
 {
     // the radio choice is kept for next time (stored now, not left pending in the settings row)
-    sv::ui::runGuarded([this] {
-        dm_.T_Ayar->edit();
-        dm_.T_Ayar->post();
-        dm_.commitSettings();
-    });
+    sv::ui::runGuarded([this] { dm_.storeSettings(); });
 }
 
 void AccountExtract::prepare()

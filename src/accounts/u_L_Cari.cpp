@@ -350,8 +350,5 @@ void TL_Cari::hareketSil()
 
 void TL_Cari::gorunumuKaydet()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->field("CARI_H").setValue(cxGrid1->height());
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings({{QStringLiteral("CARI_H"), cxGrid1->height()}});
 }

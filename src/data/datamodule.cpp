@@ -104,6 +104,35 @@ void Tdm::commitMain()
         IBTransaction1.commitRetaining();
 }
 
+namespace {
+
+void writeRow(Dataset& row, Tdm::SettingValues values)
+{
+    row.edit();
+    for (const auto& [column, value] : values)
+        row.field(column).setValue(value);
+    row.post();
+}
+
+}  // namespace
+
+void Tdm::storeSettings(SettingValues values)
+{
+    writeRow(*T_Ayar, values);
+    commitSettings();
+}
+
+void Tdm::storeTouchSettings(SettingValues values)
+{
+    writeRow(*T_Dokunmatik, values);
+    commitSettings();
+}
+
+void Tdm::writeSettings(SettingValues values)
+{
+    writeRow(*T_Ayar, values);
+}
+
 Dataset* Tdm::make(const QString& name, Kind kind, fb::Transaction& tr, const QString& sql)
 {
     auto* ds = new Dataset(name, kind, tr, this);

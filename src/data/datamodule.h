@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace sv::data {
 
@@ -95,6 +97,13 @@ public:
     // UnitOfWork this joins the unit, which commits at its end.
     void commitMain();
     void commitSettings() { IBTransaction2.commitRetaining(); }
+    // One stored setting: the settings row (T_Ayar; T_Dokunmatik for the touch panel's) put into
+    // edit mode, `values` written (none: what its bound controls put in it), posted and committed.
+    // writeSettings leaves the commit to a later one (the period a report hands its template).
+    using SettingValues = std::initializer_list<std::pair<QString, QVariant>>;
+    void storeSettings(SettingValues values = {});
+    void storeTouchSettings(SettingValues values = {});
+    void writeSettings(SettingValues values = {});
 
     Flags flags;
     Hooks hooks;

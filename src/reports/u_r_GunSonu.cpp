@@ -99,8 +99,7 @@ void TrGunSonuBase::storeChoices()
     sv::ui::runGuarded([this] {
         if (!dm_.T_Ayar->isActive())
             return;
-        dm_.T_Ayar->edit();
-        dm_.T_Ayar->post();
+        dm_.writeSettings();
     });
 }
 

@@ -352,11 +352,7 @@ bool bookClose(data::Tdm& dm, data::WorkQueries& work, const Payment& payment, C
     // The settings row edited in the window (the receipt box) is kept; a sale on credit keeps it
     // before the check is touched, the others once the close stands.
     const bool creditOnly = payment.tahsilatId == 4;
-    auto saveSettings = [&] {
-        dm.T_Ayar->edit();
-        dm.T_Ayar->post();
-        dm.commitSettings();
-    };
+    auto saveSettings = [&] { dm.storeSettings(); };
     if (creditOnly && dm.flags.AyarModu == 2)
         saveSettings();
 
@@ -449,11 +445,7 @@ void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
     const Closing closing = closingOf(dm, payment);
     ds::Dataset& check = *closing.check;
     const bool creditOnly = payment.tahsilatId == 4;
-    auto saveSettings = [&] {
-        dm.T_Ayar->edit();
-        dm.T_Ayar->post();
-        dm.commitSettings();
-    };
+    auto saveSettings = [&] { dm.storeSettings(); };
 
     // The close is durable from here on; what follows can fail without undoing it.
     if (!creditOnly && dm.flags.AyarModu == 2)

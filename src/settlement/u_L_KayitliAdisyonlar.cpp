@@ -265,8 +265,5 @@ void TL_KayitliAdisyonlar::copyToTable()
 
 void TL_KayitliAdisyonlar::gorunumuKaydet()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->field("ADISYON_H").setValue(cxGrid1->height());
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings({{QStringLiteral("ADISYON_H"), cxGrid1->height()}});
 }
