@@ -115,10 +115,7 @@ DocumentList::DocumentList(data::Tdm& dm, const DocumentTwin& twin, QWidget* par
     }
     btn_Duzelt = toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
     btn_Yenile = toolButton(this, "btn_Yenile", "Yenile", "↻", blue);
-    btn_Ilk = toolButton(this, "btn_Ilk", QString(), "«", grey);
-    btn_Onceki = toolButton(this, "btn_Onceki", QString(), "◀", grey);
-    btn_Sonraki = toolButton(this, "btn_Sonraki", QString(), "▶", grey);
-    btn_Son = toolButton(this, "btn_Son", QString(), "»", grey);
+    ui::navigatorButtons(this, {grey}, dm_.Q_Fatura, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son);
     btn_Cikis = toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {btn_Yeni, btn_Duzelt, btn_Yenile, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son, btn_Cikis})
@@ -144,14 +141,9 @@ DocumentList::DocumentList(data::Tdm& dm, const DocumentTwin& twin, QWidget* par
     cxGrid1DBTableView1->setDataset(dm_.Q_Fatura);
     cxGrid1DBTableView1->restoreLayout(dm_.programFolder());
 
-    ds::Dataset* fatura = dm_.Q_Fatura;
     connect(btn_Duzelt, &QToolButton::clicked, this, guarded(this, &DocumentList::btn_DuzeltClick));
     connect(cxGrid1DBTableView1, &ui::DataGrid::rowDoubleClicked, this, guarded(this, &DocumentList::btn_DuzeltClick));
     connect(btn_Yenile, &QToolButton::clicked, this, guarded(this, &DocumentList::btn_YenileClick));
-    connect(btn_Ilk, &QToolButton::clicked, this, guarded([fatura] { fatura->first(); }));
-    connect(btn_Onceki, &QToolButton::clicked, this, guarded([fatura] { fatura->prior(); }));
-    connect(btn_Sonraki, &QToolButton::clicked, this, guarded([fatura] { fatura->next(); }));
-    connect(btn_Son, &QToolButton::clicked, this, guarded([fatura] { fatura->last(); }));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
 }
 
