@@ -5,9 +5,7 @@
 #include "platform/ui/listwindow.h"
 #include "platform/ui/prompter.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using sv::ui::DataGrid;
 using sv::ui::guarded;
@@ -32,15 +30,10 @@ QToolButton* tool(QWidget* bar, const char* name, const char* caption, const cha
 
 AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder,
                          const sv::accounts::Ledger& ledger, const AccountListLook& look, QWidget* parent)
-    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder), ledger_(ledger), look_(look)
+    : MasterDetailList(parent, look.objectName, look.title, QSize(1000, 700)),
+      dm_(dm), work_(work), folder_(programFolder), ledger_(ledger), look_(look)
 {
-    setObjectName(look.objectName);
-    setWindowTitle(look.title);
     setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; }"));
-    resize(1000, 700);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
 
     const QColor blue(0x2e, 0x6d, 0xa4), green(0x2e, 0x8b, 0x57), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
     QWidget* bar1 = sv::ui::toolRow(this);
@@ -52,20 +45,20 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
     connect(tool(bar1, "btn_Yazdir", "Yazdır", "▤", grey), &QToolButton::clicked, this, guarded(this, &AccountList::yazdir));
     static_cast<QHBoxLayout*>(bar1->layout())->addStretch();
     connect(tool(bar1, "btn_Cikis", "Çıkış", "↩", grey), &QToolButton::clicked, this, &QDialog::reject);
-    root->addWidget(bar1);
+    root()->addWidget(bar1);
 
-    splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName(QStringLiteral("cxSplitter1"));
-    cxGrid1 = new DataGrid(splitter);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setLayoutName(look.accountLayout);
+    addGrids(folder_, look.accountLayout, look.movementLayout, {},
+             [this, blue, green, red, grey](QWidget* lower) { return movementBar(lower, blue, green, red, grey); });
     cxGrid1->setColumns(look.accountColumns);
     cxGrid1->setRowHeight(28);
+    cxGrid2->setFilterRowVisible(true);
+    cxGrid2->setColumns(look.movementColumns);
+    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, guarded(this, &AccountList::hareketDuzelt));
+}
 
-    auto* lower = new QWidget(splitter);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
+QWidget* AccountList::movementBar(QWidget* lower, const QColor& blue, const QColor& green, const QColor& red,
+                                  const QColor& grey)
+{
     QWidget* bar2 = sv::ui::toolRow(lower);
     const struct {
         QString name;
@@ -73,8 +66,8 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
         QString glyph;
         QColor colour;
         int kind;
-    } kinds[] = {{look.inName, look.inCaption, QStringLiteral("+"), green, acc::CashIn},
-                 {look.outName, look.outCaption, QStringLiteral("−"), red, acc::CashOut},
+    } kinds[] = {{look_.inName, look_.inCaption, QStringLiteral("+"), green, acc::CashIn},
+                 {look_.outName, look_.outCaption, QStringLiteral("−"), red, acc::CashOut},
                  {QStringLiteral("btn_Gelir"), QStringLiteral("Gelir Fişi"), QStringLiteral("+"), QColor(0x1b, 0x7f, 0x79), acc::Income},
                  {QStringLiteral("btn_Gider"), QStringLiteral("Gider Fişi"), QStringLiteral("−"), QColor(0xa0, 0x52, 0x2d), acc::Expense}};
     for (const auto& k : kinds) {
@@ -87,48 +80,10 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
     connect(tool(bar2, "btn_HareketSil", "Hareket Sil", "✕", red), &QToolButton::clicked, this,
             guarded(this, &AccountList::hareketSil));
     sv::ui::addSeparator(bar2);
-    const struct {
-        const char* name;
-        const char* glyph;
-        void (sv::ds::Dataset::*move)();
-    } nav[] = {{"btn_Ilk", "⇤", &sv::ds::Dataset::first}, {"btn_Onceki", "◀", &sv::ds::Dataset::prior},
-               {"btn_Sonraki", "▶", &sv::ds::Dataset::next}, {"btn_Son", "⇥", &sv::ds::Dataset::last}};
-    for (const auto& n : nav) {
-        auto move = n.move;
-        connect(tool(bar2, n.name, "", n.glyph, grey), &QToolButton::clicked, this, guarded([this, move] {
-                    if (ledger_.movements->isActive())
-                        (ledger_.movements->*move)();
-                }));
-    }
+    for (QToolButton* b : sv::ui::navigatorButtons(bar2, {grey, true}, ledger_.movements))
+        bar2->layout()->addWidget(b);
     static_cast<QHBoxLayout*>(bar2->layout())->addStretch();
-    lowerLayout->addWidget(bar2);
-    cxGrid2 = new DataGrid(lower);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setLayoutName(look.movementLayout);
-    cxGrid2->setFilterRowVisible(true);
-    cxGrid2->setColumns(look.movementColumns);
-    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, guarded(this, &AccountList::hareketDuzelt));
-    lowerLayout->addWidget(cxGrid2, 1);
-    root->addWidget(splitter, 1);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    root->addWidget(StatusBar1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(PopupMenu1->addAction(QStringLiteral("Görünümü Kaydet")), &QAction::triggered, this,
-            guarded(this, &AccountList::gorunumuKaydet));
-    PopupMenu1->addSeparator();
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Özelleştir")), &QAction::triggered, this,
-            [this] { cxGrid1->toggleColumnChooser(); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Kaydet")), &QAction::triggered, this,
-            [this] { cxGrid1->saveLayout(folder_); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Özelleştir")), &QAction::triggered, this,
-            [this] { cxGrid2->toggleColumnChooser(); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Kaydet")), &QAction::triggered, this,
-            [this] { cxGrid2->saveLayout(folder_); });
-
+    return bar2;
 }
 
 void AccountList::openAccounts()
@@ -138,10 +93,7 @@ void AccountList::openAccounts()
     ledger_.accounts->open();  // its movements open with it
     cxGrid1->setDataset(ledger_.accounts);
     cxGrid2->setDataset(ledger_.movements);
-    cxGrid1->restoreLayout(folder_);
-    cxGrid2->restoreLayout(folder_);
-    if (height > 0)
-        splitter->setSizes({height, qMax(200, this->height() - height)});
+    restoreView(height);
 }
 
 AccountList::~AccountList()
@@ -156,11 +108,6 @@ void AccountList::done(int result)
 {
     sv::ui::runGuarded([this] { ledger_.accounts->close(); });
     QDialog::done(result);
-}
-
-void AccountList::contextMenuEvent(QContextMenuEvent* event)
-{
-    PopupMenu1->exec(event->globalPos());
 }
 
 void AccountList::sil()
@@ -235,8 +182,5 @@ void AccountList::hareketSil()
 
 void AccountList::gorunumuKaydet()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->field(ledger_.heightSetting).setValue(cxGrid1->height());
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings({{ledger_.heightSetting, cxGrid1->height()}});
 }

@@ -4,12 +4,8 @@
 #pragma once
 
 #include "ledger.h"
-#include "platform/ui/datagrid.h"
+#include "platform/ui/masterdetail.h"
 
-#include <QDialog>
-#include <QMenu>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QToolButton>
 
 struct AccountListLook {
@@ -21,15 +17,10 @@ struct AccountListLook {
     QString hasMovementsMessage, deleteQuestion;
 };
 
-class AccountList : public QDialog {
+class AccountList : public sv::ui::MasterDetailList {
     Q_OBJECT
 public:
     ~AccountList() override;
-
-    sv::ui::DataGrid *cxGrid1, *cxGrid2;
-    QSplitter* splitter;
-    QStatusBar* StatusBar1;
-    QMenu* PopupMenu1;
 
     // The commands, as their buttons run them.
     virtual void yeniHesap() = 0;
@@ -40,7 +31,7 @@ public:
     void yeniHareket(int kind);
     void hareketDuzelt();
     void hareketSil();
-    void gorunumuKaydet();
+    void gorunumuKaydet() override;
 
 protected:
     AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder,
@@ -48,7 +39,6 @@ protected:
     // After the subclass has prepared the account dataset: opens it and shows it.
     void openAccounts();
 
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void done(int result) override;
     virtual QDialog* makeMovementCard(bool incoming) = 0;
     virtual QDialog* makeExtract() = 0;
@@ -61,4 +51,7 @@ protected:
 
 private:
     void openMovement(int kind);
+    // The movements' bar: the four kinds of movement, changing and deleting one, the navigator.
+    QWidget* movementBar(QWidget* lower, const QColor& blue, const QColor& green, const QColor& red,
+                         const QColor& grey);
 };

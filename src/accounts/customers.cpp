@@ -278,14 +278,7 @@ void saveCustomerMovement(data::Tdm& dm, MovementSource source)
     ds::Dataset& ds = *sourceOf(dm, source);
     if (!ds.isEditing())
         ds.edit();
-    try {
-        ds.post();
-    } catch (const ds::RowChanged&) {
-        ds.cancel();
-        dm.flags.KayitModu = 0;
-        rereadCustomer(dm);
-        throw data::Refused(movementChangedText());
-    }
+    postUnchanged(dm, ds, [&] { rereadCustomer(dm); });
     dm.commitMain();
     dm.flags.KayitModu = 0;
     rereadCustomer(dm);
@@ -319,14 +312,7 @@ MovementDeletion deleteCustomerMovement(data::Tdm& dm)
     ds.field("SILME_ID").setValue(2);
     ds.field("S_KULLANICI").setValue(dm.ayar("KULLANICI_ADI").left(20));
     ds.field("S_TARIH").setValue(QDateTime::currentDateTime());
-    try {
-        ds.post();
-    } catch (const ds::RowChanged&) {
-        ds.cancel();
-        dm.flags.KayitModu = 0;
-        rereadCustomer(dm);
-        throw data::Refused(movementChangedText());
-    }
+    postUnchanged(dm, ds, [&] { rereadCustomer(dm); });
     dm.flags.KayitModu = 0;
     dm.commitMain();
     rereadCustomer(dm);

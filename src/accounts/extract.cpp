@@ -7,10 +7,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
-
-using sv::ui::guarded;
 
 AccountExtract::AccountExtract(sv::data::Tdm& dm, sv::data::WorkQueries& work, const sv::accounts::Ledger& ledger,
                                bool withTime, bool designAlwaysByDate, Qt::WindowFlags flags, QWidget* parent)
@@ -39,31 +36,16 @@ AccountExtract::AccountExtract(sv::data::Tdm& dm, sv::data::WorkQueries& work, c
     form->addRow(QStringLiteral("Biitiş :"), cxDateEdit2);
     root->addWidget(dates);
 
-    cxDBRadioGroup1 = new sv::ui::RadioGroup(QStringLiteral("Opsiyon"), {QStringLiteral("Tarih"), QStringLiteral("Tümü")},
-                                             2, this);
-    cxDBRadioGroup1->setObjectName(QStringLiteral("cxDBRadioGroup1"));
     dm.T_Ayar->open();
-    new sv::ui::RadioBinding(cxDBRadioGroup1, dm.T_Ayar, ledger.extractSetting);
-    root->addWidget(cxDBRadioGroup1);
-
-    const sv::ui::ReportButtons buttons = sv::ui::addReportButtons(this, root);
-    btn_Yazdir = buttons.btn_Yazdir;
-    btn_Dizayn = buttons.btn_Dizayn;
-    btn_Cikis = buttons.btn_Cikis;
-    connect(btn_Yazdir, &QPushButton::clicked, this, guarded(this, &AccountExtract::yazdir));
-    connect(btn_Dizayn, &QPushButton::clicked, this, guarded(this, &AccountExtract::dizayn));
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
+    cxDBRadioGroup1 = sv::ui::addPeriodOption(this, root, dm.T_Ayar, ledger.extractSetting);
+    sv::ui::addReportButtons(this, root, btn_Yazdir, btn_Dizayn, btn_Cikis, [this] { yazdir(); }, [this] { dizayn(); });
     cxDBRadioGroup1->setFocus();
 }
 
 AccountExtract::~AccountExtract()
 {
     // the radio choice is kept for next time (stored now, not left pending in the settings row)
-    sv::ui::runGuarded([this] {
-        dm_.T_Ayar->edit();
-        dm_.T_Ayar->post();
-        dm_.commitSettings();
-    });
+    sv::ui::runGuarded([this] { dm_.storeSettings(); });
 }
 
 void AccountExtract::prepare()

@@ -146,10 +146,6 @@ void startMovement(data::Tdm& dm, const Ledger& ledger, int kind)
         loadTypes(dm, kind);
 }
 
-namespace {
-
-// Posts the movement being edited; one changed or deleted elsewhere since it was read is not
-// overwritten: the edit dropped, the account and its movements re-read, data::Refused.
 void postUnchanged(data::Tdm& dm, ds::Dataset& movement, const std::function<void()>& reread)
 {
     try {
@@ -161,8 +157,6 @@ void postUnchanged(data::Tdm& dm, ds::Dataset& movement, const std::function<voi
         throw data::Refused(movementChangedText());
     }
 }
-
-}  // namespace
 
 void saveMovement(data::Tdm& dm, const Ledger& ledger)
 {

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace sv::accounts {
 
 struct Ledger {
@@ -60,6 +62,10 @@ bool deleteAccount(data::Tdm& dm, const Ledger& ledger);
 // A movement another workstation changed or deleted since this one read it is never
 // overwritten: saving or deleting it throws data::Refused with this text, the list re-read.
 QString movementChangedText();
+// Posts the movement being edited; one changed or deleted elsewhere since it was read is not
+// overwritten: the edit dropped, `reread` (the account and its movements read again),
+// data::Refused with movementChangedText().
+void postUnchanged(data::Tdm& dm, ds::Dataset& movement, const std::function<void()>& reread);
 // Whether a database error is the refusal of a delete that movements still refer to.
 bool isStillReferenced(const fb::Error& error);
 

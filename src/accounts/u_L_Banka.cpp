@@ -18,7 +18,7 @@ AccountListLook bankLook()
     l.newCaption = QStringLiteral("Yeni Banka");
     l.accountLayout = QStringLiteral("L_Banka");
     l.movementLayout = QStringLiteral("L_BankaHareket");
-    const QString money = QStringLiteral("###,###,##0.00");
+    const QString money = sv::text::kMoneyMask;
     l.accountColumns = {{"BANKA_ID", "NO", 50}, {"BANKA_ADI", "BANKA / HESAP", 220}, {"HESAP_TIPI", "HESAP TİPİ", 90},
                         {"HESAP_TIP_ID", {}, 40, {}, false}, {"SUBE", "ŞUBE", 110}, {"TELEFON", {}, 110},
                         {"ACIKLAMA", "AÇIKLAMA", 140}, {"FRM_ID", {}, 40, {}, false},

@@ -10,7 +10,6 @@
 #include "platform/ui/listwindow.h"
 #include "platform/ui/prompter.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,17 +38,13 @@ bool picking(int mode)
 
 TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder, QWidget* parent,
                  int CariSecimModu)
-    : QDialog(parent, Qt::Window), dm_(dm), work_(work), folder_(programFolder), CariSecimModu_(CariSecimModu)
+    : MasterDetailList(parent, QStringLiteral("L_Cari"), QStringLiteral("Cari Liste"), QSize(1100, 720)),
+      dm_(dm), work_(work), folder_(programFolder), CariSecimModu_(CariSecimModu)
 {
-    setObjectName(QStringLiteral("L_Cari"));
-    setWindowTitle(QStringLiteral("Cari Liste"));
-    resize(1100, 720);
     // Opened to pick by someone without the customer right: search and pick, nothing else.
     editable_ = !picking(CariSecimModu_) || sv::data::hasRight(dm, "MODUL_CARI");
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    QVBoxLayout* root = this->root();
     const QColor blue(0x2e, 0x6d, 0xa4), green(0x2e, 0x8b, 0x57), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
 
     QWidget* bar1 = sv::ui::toolRow(this);
@@ -85,22 +80,43 @@ TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
     searchLayout->addWidget(edt_CariAra, 1);
     root->addWidget(search);
 
-    splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName(QStringLiteral("cxSplitter1"));
-    const QString money = QStringLiteral("###,###,##0.00");
-    cxGrid1 = new DataGrid(splitter);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setLayoutName(QStringLiteral("L_Cari"));
+    addGrids(folder_, QStringLiteral("L_Cari"), QStringLiteral("L_CariHareket"), {},
+             [this, &changing](QWidget* lower) { return movementBar(lower, changing); });
+    const QString money = sv::text::kMoneyMask;
     cxGrid1->setFilterRowVisible(true);
     cxGrid1->setColumns({{"CARI_ID", "NO", 60}, {"CARI_KODU", "CARİ KODU", 110}, {"CARI_ADI", "CARİ ADI", 280},
                          {"TELEFON", {}, 130}, {"BORC", "BORÇ", 120, money}, {"ALACAK", {}, 120, money},
                          {"BAKIYE", "BAKİYE", 120, money}});
     cxGrid1->setRowHeight(28);
+    cxGrid2->setFilterRowVisible(true);
+    cxGrid2->setColumns({{"TARIH", {}, 130, "dd.MM.yyyy HH:mm"}, {"ISLEM_TIPI", "İŞLEM TİPİ", 140},
+                         {"GIREN", "BORCU", 110, money}, {"CIKAN", "ALACAGI", 110, money}, {"FIS_NO", "FİŞ NO", 80},
+                         {"ACIKLAMA", "AÇIKLAMA", 200}, {"CARI_ID", {}, 60}, {"MODUL_ID", {}, 70},
+                         {"ADISYON_ID", {}, 80}, {"ISLEM_ID", {}, 70}, {"TURU_ID", {}, 60}});
+    for (QToolButton* b : changing)
+        b->setEnabled(editable_);
 
-    auto* lower = new QWidget(splitter);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
+    connect(edt_CariAra, &QLineEdit::textChanged, this, guarded([this](const QString& t) { searchChanged(t); }));
+    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, guarded(this, &TL_Cari::customerChosen));
+    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, guarded([this] {
+                if (editable_)
+                    hareketDuzelt();
+            }));
+
+    // On create: the settings, no row pending, every customer, the stored layouts.
+    dm_.T_Ayar->open();
+    upperCase_ = dm_.ayar("CARI_CASE") == QLatin1String("True");
+    const int height = dm_.T_Ayar->field("CARI_H").asInteger();
+    acc::openCustomerList(dm_);
+    cxGrid1->setDataset(dm_.Q_Cari);
+    cxGrid2->setDataset(dm_.qry_Cari_Hareket);
+    restoreView(height);
+    edt_CariAra->setFocus();
+}
+
+QWidget* TL_Cari::movementBar(QWidget* lower, QList<QToolButton*>& changing)
+{
+    const QColor blue(0x2e, 0x6d, 0xa4), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
     QWidget* bar2 = sv::ui::toolRow(lower);
     const QColor in(0x1b, 0x7f, 0x79), out(0xa0, 0x52, 0x2d);
     int n = 0;
@@ -119,72 +135,10 @@ TL_Cari::TL_Cari(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& 
     changing << tool(bar2, QStringLiteral("btn_HareketSil"), QStringLiteral("Hareket Sil"), "✕", red);
     connect(changing.back(), &QToolButton::clicked, this, guarded(this, &TL_Cari::hareketSil));
     sv::ui::addSeparator(bar2);
-    const struct {
-        const char* name;
-        const char* glyph;
-        void (sv::ds::Dataset::*move)();
-    } nav[] = {{"btn_Ilk", "⇤", &sv::ds::Dataset::first}, {"btn_Onceki", "◀", &sv::ds::Dataset::prior},
-               {"btn_Sonraki", "▶", &sv::ds::Dataset::next}, {"btn_Son", "⇥", &sv::ds::Dataset::last}};
-    for (const auto& nv : nav) {
-        auto move = nv.move;
-        connect(tool(bar2, QLatin1String(nv.name), QString(), nv.glyph, grey), &QToolButton::clicked, this,
-                guarded([this, move] {
-                    if (dm_.qry_Cari_Hareket->isActive())
-                        (dm_.qry_Cari_Hareket->*move)();
-                }));
-    }
+    for (QToolButton* b : sv::ui::navigatorButtons(bar2, {grey, true}, dm_.qry_Cari_Hareket))
+        bar2->layout()->addWidget(b);
     static_cast<QHBoxLayout*>(bar2->layout())->addStretch();
-    lowerLayout->addWidget(bar2);
-    cxGrid2 = new DataGrid(lower);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setLayoutName(QStringLiteral("L_CariHareket"));
-    cxGrid2->setFilterRowVisible(true);
-    cxGrid2->setColumns({{"TARIH", {}, 130, "dd.MM.yyyy HH:mm"}, {"ISLEM_TIPI", "İŞLEM TİPİ", 140},
-                         {"GIREN", "BORCU", 110, money}, {"CIKAN", "ALACAGI", 110, money}, {"FIS_NO", "FİŞ NO", 80},
-                         {"ACIKLAMA", "AÇIKLAMA", 200}, {"CARI_ID", {}, 60}, {"MODUL_ID", {}, 70},
-                         {"ADISYON_ID", {}, 80}, {"ISLEM_ID", {}, 70}, {"TURU_ID", {}, 60}});
-    lowerLayout->addWidget(cxGrid2, 1);
-    root->addWidget(splitter, 1);
-    for (QToolButton* b : changing)
-        b->setEnabled(editable_);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    root->addWidget(StatusBar1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(PopupMenu1->addAction(QStringLiteral("Görünümü Kaydet")), &QAction::triggered, this,
-            guarded(this, &TL_Cari::gorunumuKaydet));
-    PopupMenu1->addSeparator();
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Özelleştir")), &QAction::triggered, this,
-            [this] { cxGrid1->toggleColumnChooser(); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Kaydet")), &QAction::triggered, this,
-            guarded([this] { cxGrid1->saveLayout(folder_); }));
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Özelleştir")), &QAction::triggered, this,
-            [this] { cxGrid2->toggleColumnChooser(); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Kaydet")), &QAction::triggered, this,
-            guarded([this] { cxGrid2->saveLayout(folder_); }));
-
-    connect(edt_CariAra, &QLineEdit::textChanged, this, guarded([this](const QString& t) { searchChanged(t); }));
-    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, guarded(this, &TL_Cari::customerChosen));
-    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, guarded([this] {
-                if (editable_)
-                    hareketDuzelt();
-            }));
-
-    // On create: the settings, no row pending, every customer, the stored layouts.
-    dm_.T_Ayar->open();
-    upperCase_ = dm_.ayar("CARI_CASE") == QLatin1String("True");
-    const int height = dm_.T_Ayar->field("CARI_H").asInteger();
-    acc::openCustomerList(dm_);
-    cxGrid1->setDataset(dm_.Q_Cari);
-    cxGrid2->setDataset(dm_.qry_Cari_Hareket);
-    cxGrid1->restoreLayout(folder_);
-    cxGrid2->restoreLayout(folder_);
-    if (height > 0)
-        splitter->setSizes({height, qMax(200, this->height() - height)});
-    edt_CariAra->setFocus();
+    return bar2;
 }
 
 TL_Cari::~TL_Cari()
@@ -208,11 +162,6 @@ bool TL_Cari::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TL_Cari::contextMenuEvent(QContextMenuEvent* event)
-{
-    PopupMenu1->exec(event->globalPos());
 }
 
 void TL_Cari::searchChanged(const QString& text)
@@ -343,8 +292,5 @@ void TL_Cari::hareketSil()
 
 void TL_Cari::gorunumuKaydet()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->field("CARI_H").setValue(cxGrid1->height());
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings({{QStringLiteral("CARI_H"), cxGrid1->height()}});
 }

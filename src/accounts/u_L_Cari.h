@@ -6,18 +6,14 @@
 
 #include "customers.h"
 #include "data/u_Degiskenler.h"
-#include "platform/ui/datagrid.h"
+#include "platform/ui/masterdetail.h"
 
-#include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QToolButton>
 
 #include <optional>
 
-class TL_Cari : public QDialog {
+class TL_Cari : public sv::ui::MasterDetailList {
     Q_OBJECT
 public:
     // CariSecimModu: what a double click on a customer does: 0 open the card, 2 pick for the
@@ -27,10 +23,6 @@ public:
     ~TL_Cari() override;
 
     QLineEdit* edt_CariAra;
-    sv::ui::DataGrid *cxGrid1, *cxGrid2;
-    QSplitter* splitter;
-    QStatusBar* StatusBar1;
-    QMenu* PopupMenu1;
 
     // Whether customers and their money may be changed here (the customer right).
     bool editable() const { return editable_; }
@@ -50,12 +42,11 @@ public:
     void yeniHareket(sv::accounts::CustomerMovement movement);
     void hareketDuzelt();
     void hareketSil();
-    void gorunumuKaydet();
+    void gorunumuKaydet() override;
     // A double click on a customer: picks in picking mode, else "Cari Düzelt".
     void customerChosen();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,5 +61,7 @@ private:
     std::optional<Choice> choice_;
 
     void searchChanged(const QString& text);
+    // The movements' bar: the eight money cards, changing and deleting a movement, the navigator.
+    QWidget* movementBar(QWidget* lower, QList<QToolButton*>& changing);
     void openCard(const QString& caption);
 };

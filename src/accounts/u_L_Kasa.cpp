@@ -18,11 +18,11 @@ AccountListLook cashLook()
     l.accountLayout = QStringLiteral("L_Kasa");
     l.movementLayout = QStringLiteral("L_KasaHareket");
     l.accountColumns = {{"KASA_ID", "KASA NO", 70}, {"KASA_ADI", "KASA ADI", 260},
-                        {"GIREN", "GİREN", 130, "###,###,##0.00"}, {"CIKAN", "ÇIKAN", 130, "###,###,##0.00"},
-                        {"BAKIYE", "BAKİYE", 130, "###,###,##0.00"}};
+                        {"GIREN", "GİREN", 130, sv::text::kMoneyMask}, {"CIKAN", "ÇIKAN", 130, sv::text::kMoneyMask},
+                        {"BAKIYE", "BAKİYE", 130, sv::text::kMoneyMask}};
     l.movementColumns = {{"SN", {}, 60}, {"KASA_ID", {}, 60}, {"TURU", {}, 90}, {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"},
-                         {"FIS_NO", "FİŞ NO", 80}, {"GIREN", "GİREN", 100, "###,###,##0.00"},
-                         {"CIKAN", "ÇIKAN", 100, "###,###,##0.00"}, {"ACIKLAMA", "AÇIKLAMA", 180},
+                         {"FIS_NO", "FİŞ NO", 80}, {"GIREN", "GİREN", 100, sv::text::kMoneyMask},
+                         {"CIKAN", "ÇIKAN", 100, sv::text::kMoneyMask}, {"ACIKLAMA", "AÇIKLAMA", 180},
                          {"ISLEM_TIPI", "İŞLEM TİPİ", 120}, {"SILME_ID"}, {"E_KULLANICI"}, {"TURU_ID"},
                          {"ADISYON_ID"}, {"CARI_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"MODUL_ID"}};
     l.inName = QStringLiteral("btn_KasaGiris");

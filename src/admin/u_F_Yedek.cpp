@@ -110,7 +110,5 @@ void TF_Yedek::btn_MClick()
 
 void TF_Yedek::btn_KaydetClick()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings();
 }

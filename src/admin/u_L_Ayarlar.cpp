@@ -414,10 +414,7 @@ void TL_Ayarlar::grubuIstasyonDegisti(int groupId, QComboBox* combo)
 
 void TL_Ayarlar::Button1Click()
 {
-    dm_.T_Dokunmatik->edit();
-    dm_.T_Dokunmatik->post();
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeTouchSettings();
+    dm_.storeSettings();
     accept();
 }

@@ -24,10 +24,7 @@ TL_Masa::TL_Masa(sv::data::Tdm& dm, const QString& folder, QWidget* parent)
     btn_YeniMasa = sv::ui::toolButton(this, "btn_YeniMasa", "Yeni Masa", "+", QColor(0x2e, 0xa0, 0x43));
     btn_Duzelt = sv::ui::toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
     btn_Sil = sv::ui::toolButton(this, "btn_Sil", "Sil", "−", QColor(0xc0, 0x39, 0x2b));
-    btn_Ilk = sv::ui::toolButton(this, "btn_Ilk", "", "«", grey);
-    btn_Onceki = sv::ui::toolButton(this, "btn_Onceki", "", "◀", grey);
-    btn_Sonraki = sv::ui::toolButton(this, "btn_Sonraki", "", "▶", grey);
-    btn_Son = sv::ui::toolButton(this, "btn_Son", "", "»", grey);
+    sv::ui::navigatorButtons(this, {grey}, dm_.Q_Masa, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son);
     btn_Cikis = sv::ui::toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
 
     auto* bar = new QHBoxLayout;
@@ -39,9 +36,9 @@ TL_Masa::TL_Masa(sv::data::Tdm& dm, const QString& folder, QWidget* parent)
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setLayoutName(QStringLiteral("L_Masa"));
     cxGrid1DBTableView1->setColumns({{"MASA_ID"}, {"MASA_ADI", {}, 220}, {"ACIK_KAPALI"},
-                                     {"TUTAR", {}, 120, "###,###,##0.00"}, {"ACILIS_TARIHI", {}, 150}});
+                                     {"TUTAR", {}, 120, sv::text::kMoneyMask}, {"ACILIS_TARIHI", {}, 150}});
     cxGrid1DBTableView1->setFilterRowVisible(true);
-    cxGrid1DBTableView1->setFooterSum(QStringLiteral("TUTAR"), QStringLiteral("###,###,##0.00"));
+    cxGrid1DBTableView1->setFooterSum(QStringLiteral("TUTAR"), sv::text::kMoneyMask);
     sv::ds::Dataset* masa = dm_.Q_Masa;
     cxGrid1DBTableView1->setRowStyle([masa](int row) {
         sv::ui::DataGrid::RowStyle s;
@@ -64,10 +61,6 @@ TL_Masa::TL_Masa(sv::data::Tdm& dm, const QString& folder, QWidget* parent)
     connect(btn_Duzelt, &QToolButton::clicked, this, guarded(this, &TL_Masa::btn_DuzeltClick));
     connect(cxGrid1DBTableView1, &sv::ui::DataGrid::rowDoubleClicked, this, guarded(this, &TL_Masa::btn_DuzeltClick));
     connect(btn_Sil, &QToolButton::clicked, this, guarded(this, &TL_Masa::btn_SilClick));
-    connect(btn_Ilk, &QToolButton::clicked, this, guarded([masa] { masa->first(); }));
-    connect(btn_Onceki, &QToolButton::clicked, this, guarded([masa] { masa->prior(); }));
-    connect(btn_Sonraki, &QToolButton::clicked, this, guarded([masa] { masa->next(); }));
-    connect(btn_Son, &QToolButton::clicked, this, guarded([masa] { masa->last(); }));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
 }
 

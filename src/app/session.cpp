@@ -152,11 +152,7 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
     context.close();
 
     // Remember the name; the password never stays on the workstation.
-    dm.T_Ayar->edit();
-    dm.T_Ayar->field("KULLANICI_ADI").setValue(user);
-    dm.T_Ayar->field("SIFRE").setValue(QString());
-    dm.T_Ayar->post();
-    dm.commitSettings();
+    dm.storeSettings({{QStringLiteral("KULLANICI_ADI"), user}, {QStringLiteral("SIFRE"), QString()}});
     dm.flags.GirisDurum = 1;
     return {Outcome::LoggedIn, {}, {}};
 }

@@ -222,10 +222,7 @@ BackupResult takeBackup(Tdm& dm, const BackupProgress& progress)
         }
     }
 
-    dm.T_Ayar->edit();
-    dm.T_Ayar->field("YEDEK_SAYAC").setValue(counter + 1);
-    dm.T_Ayar->post();
-    dm.commitSettings();
+    dm.storeSettings({{QStringLiteral("YEDEK_SAYAC"), counter + 1}});
     result.ok = true;
     return result;
 }

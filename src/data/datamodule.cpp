@@ -31,8 +31,6 @@ using ds::KeyGeneration;
 
 namespace {
 
-const QString kMoney = QStringLiteral("###,###,##0.00");
-const QString kMoneyTL = QStringLiteral("###,###,##0.00TL");
 const QString kMinutes = QStringLiteral("###,###dk.");
 
 void formats(Dataset* ds, const QStringList& columns, const QString& format)
@@ -106,6 +104,35 @@ void Tdm::commitMain()
 {
     if (!UnitOfWork::isOpen(IBTransaction1))
         IBTransaction1.commitRetaining();
+}
+
+namespace {
+
+void writeRow(Dataset& row, Tdm::SettingValues values)
+{
+    row.edit();
+    for (const auto& [column, value] : values)
+        row.field(column).setValue(value);
+    row.post();
+}
+
+}  // namespace
+
+void Tdm::storeSettings(SettingValues values)
+{
+    writeRow(*T_Ayar, values);
+    commitSettings();
+}
+
+void Tdm::storeTouchSettings(SettingValues values)
+{
+    writeRow(*T_Dokunmatik, values);
+    commitSettings();
+}
+
+void Tdm::writeSettings(SettingValues values)
+{
+    writeRow(*T_Ayar, values);
 }
 
 Dataset* Tdm::make(const QString& name, Kind kind, fb::Transaction& tr, const QString& sql)
@@ -240,24 +267,24 @@ void Tdm::defineMain()
     Q_KullaniciHareket->setMaster(Q_Kullanici, {"KULLANICI_ID"});
 
     // display formats
-    formats(Q_Masa, {"TUTAR"}, kMoney);
-    formats(Q_Stok, {"SATIS_FIYATI", "ALIS_FIYATI"}, kMoney);
-    formats(Q_Stok_Hareket, {"ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
+    formats(Q_Masa, {"TUTAR"}, text::kMoneyMask);
+    formats(Q_Stok, {"SATIS_FIYATI", "ALIS_FIYATI"}, text::kMoneyMask);
+    formats(Q_Stok_Hareket, {"ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, text::kMoneyMask);
     formats(Q_Stok_Hareket, {"TUTAR"}, QStringLiteral("###,###,##0.##"));
-    formats(qry_Sum, {"T_ARA_TUTAR"}, kMoney);
-    formats(qry_Sum, {"T_TUTAR", "T_ISK"}, kMoneyTL);
-    formats(qry_Sum_2, {"T_TUTAR", "T_ISK", "T_ARA_TUTAR"}, kMoneyTL);
-    formats(Q_Kasa, {"GIREN", "CIKAN", "BAKIYE"}, kMoney);
-    formats(qry_StokHareket, {"TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
+    formats(qry_Sum, {"T_ARA_TUTAR"}, text::kMoneyMask);
+    formats(qry_Sum, {"T_TUTAR", "T_ISK"}, text::kMoneyMaskTL);
+    formats(qry_Sum_2, {"T_TUTAR", "T_ISK", "T_ARA_TUTAR"}, text::kMoneyMaskTL);
+    formats(Q_Kasa, {"GIREN", "CIKAN", "BAKIYE"}, text::kMoneyMask);
+    formats(qry_StokHareket, {"TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, text::kMoneyMask);
     for (Dataset* ds : {Q_Kasa_Hareket, Q_Banka_Hareket, Q_CariKasa, Q_CariBanka, Q_CariDekont, qry_Cari_Hareket})
-        formats(ds, {"GIREN", "CIKAN"}, kMoney);
-    formats(Q_Cari, {"BORC", "ALACAK", "BAKIYE"}, kMoney);
-    formats(Q_Banka, {"GIREN", "CIKAN", "BAKIYE"}, kMoney);
-    formats(Q_FaturaHareket, {"SATIS_FIYATI", "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, kMoney);
+        formats(ds, {"GIREN", "CIKAN"}, text::kMoneyMask);
+    formats(Q_Cari, {"BORC", "ALACAK", "BAKIYE"}, text::kMoneyMask);
+    formats(Q_Banka, {"GIREN", "CIKAN", "BAKIYE"}, text::kMoneyMask);
+    formats(Q_FaturaHareket, {"SATIS_FIYATI", "MIKTAR", "TUTAR", "ISKONTO", "ISKONTO_TUTAR", "ARA_TUTAR"}, text::kMoneyMask);
     QStringList checkAmounts{QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("ARA_TUTAR")};
     for (const PaymentPartRow& part : paymentParts())
         checkAmounts << QLatin1String(part.amountColumn);
-    formats(qry_Adisyon, checkAmounts, kMoneyTL);
+    formats(qry_Adisyon, checkAmounts, text::kMoneyMaskTL);
 }
 
 void Tdm::defineRules()

@@ -16,7 +16,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace sv::data {
 
@@ -41,6 +43,24 @@ struct Hooks {
     // "Garson seçimi zorunlu": asks who serves a new line and returns the waiter's name. The
     // order entry asks before the line's unit starts, never while a unit holds rows.
     std::function<QString(Tdm& dm)> pickWaiter;
+};
+
+// Stops a timer (the panel's Timer1) for its life and starts it again afterwards if it was
+// running: no tick re-reads what a window holds apart meanwhile.
+class TimerPause {
+public:
+    explicit TimerPause(QTimer& timer) : timer_(timer), wasActive_(timer.isActive()) { timer_.stop(); }
+    ~TimerPause()
+    {
+        if (wasActive_)
+            timer_.start();
+    }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+
+private:
+    QTimer& timer_;
+    bool wasActive_;
 };
 
 class Tdm : public QObject {
@@ -81,6 +101,13 @@ public:
     // UnitOfWork this joins the unit, which commits at its end.
     void commitMain();
     void commitSettings() { IBTransaction2.commitRetaining(); }
+    // One stored setting: the settings row (T_Ayar; T_Dokunmatik for the touch panel's) put into
+    // edit mode, `values` written (none: what its bound controls put in it), posted and committed.
+    // writeSettings leaves the commit to a later one (the period a report hands its template).
+    using SettingValues = std::initializer_list<std::pair<QString, QVariant>>;
+    void storeSettings(SettingValues values = {});
+    void storeTouchSettings(SettingValues values = {});
+    void writeSettings(SettingValues values = {});
 
     Flags flags;
     Hooks hooks;

@@ -11,10 +11,8 @@ QDateTime midnight(const QDate& day)
 
 void storePeriod(data::Tdm& dm, const Period& period)
 {
-    dm.T_Ayar->edit();
-    dm.T_Ayar->field("TARIH_1").setValue(period.byDate() ? QVariant(midnight(period.start)) : QVariant());
-    dm.T_Ayar->field("TARIH_2").setValue(period.byDate() ? QVariant(midnight(period.end)) : QVariant());
-    dm.T_Ayar->post();
+    dm.writeSettings({{QStringLiteral("TARIH_1"), period.byDate() ? QVariant(midnight(period.start)) : QVariant()},
+                      {QStringLiteral("TARIH_2"), period.byDate() ? QVariant(midnight(period.end)) : QVariant()}});
 }
 
 // Both bounds inclusive: the start date's midnight up to and including the midnight that ends

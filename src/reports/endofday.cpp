@@ -13,10 +13,7 @@ QDateTime midnight(const QDate& day)
 
 void storePeriod(data::Tdm& dm, const QVariant& from, const QVariant& to)
 {
-    dm.T_Ayar->edit();
-    dm.T_Ayar->field("TARIH_1").setValue(from);
-    dm.T_Ayar->field("TARIH_2").setValue(to);
-    dm.T_Ayar->post();
+    dm.writeSettings({{QStringLiteral("TARIH_1"), from}, {QStringLiteral("TARIH_2"), to}});
 }
 
 }  // namespace

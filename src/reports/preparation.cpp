@@ -67,10 +67,9 @@ void preparePreparationTimes(data::Tdm& dm, data::WorkQueries& work, const Perio
         }
     q.open();
     // the period for the template, as the other analyses hand it over
-    dm.T_Ayar->edit();
-    dm.T_Ayar->field("TARIH_1").setValue(period.byDate() ? QVariant(from) : QVariant());
-    dm.T_Ayar->field("TARIH_2").setValue(period.byDate() ? QVariant(QDateTime(period.end, QTime(0, 0))) : QVariant());
-    dm.T_Ayar->post();
+    dm.writeSettings({{QStringLiteral("TARIH_1"), period.byDate() ? QVariant(from) : QVariant()},
+                      {QStringLiteral("TARIH_2"),
+                       period.byDate() ? QVariant(QDateTime(period.end, QTime(0, 0))) : QVariant()}});
     dm.Report.bind(&q, dm.T_Ayar);
 }
 

@@ -12,11 +12,7 @@ Tr_Garson::Tr_Garson(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* pa
 Tr_Garson::~Tr_Garson()
 {
     // the choice is kept for the next run
-    sv::ui::runGuarded([this] {
-        dm_.T_Ayar->edit();
-        dm_.T_Ayar->post();
-        dm_.commitSettings();
-    });
+    sv::ui::runGuarded([this] { dm_.storeSettings(); });
 }
 
 bool Tr_Garson::prepare()

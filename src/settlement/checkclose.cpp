@@ -180,7 +180,7 @@ double amountOf(const QVariant& v)
 QString dueChangedMessage(double due)
 {
     return QStringLiteral("Adisyon başka bir terminalde değişti.\rYeni tutar: %1")
-        .arg(text::formatNumber(due, QStringLiteral("###,###,##0.00")));
+        .arg(text::formatNumber(due, sv::text::kMoneyMask));
 }
 
 QString negativePartMessage()
@@ -414,11 +414,7 @@ bool bookClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result,
 
     // The settings row edited in the window (the receipt box) is kept; a sale on credit keeps it
     // before the check is touched, the others once the close stands.
-    auto saveSettings = [&] {
-        dm.T_Ayar->edit();
-        dm.T_Ayar->post();
-        dm.commitSettings();
-    };
+    auto saveSettings = [&] { dm.storeSettings(); };
     if (kind.customer && dm.flags.AyarModu == 2)
         saveSettings();
 
@@ -495,11 +491,7 @@ void afterClose(data::Tdm& dm, const Payment& payment, CashCloseResult& result)
     const Closing closing = closingOf(dm, payment);
     const data::PaymentKind& kind = payment.kind();
     ds::Dataset& check = *closing.check;
-    auto saveSettings = [&] {
-        dm.T_Ayar->edit();
-        dm.T_Ayar->post();
-        dm.commitSettings();
-    };
+    auto saveSettings = [&] { dm.storeSettings(); };
 
     // The close is durable from here on; what follows can fail without undoing it.
     if (!kind.customer && dm.flags.AyarModu == 2)

@@ -95,17 +95,7 @@ void registerCommands(windowkit::CommandRegistry& commands)
     subCheck.refusal.warning = false;
     commands.add(subCheck, [](const CommandContext& c) {
         // no tick re-reads the check while units are set apart
-        const bool ticking = c.dm.Timer1.isActive();
-        c.dm.Timer1.stop();
-        struct Restart {
-            QTimer& timer;
-            bool on;
-            ~Restart()
-            {
-                if (on)
-                    timer.start();
-            }
-        } restart{c.dm.Timer1, ticking};
+        const data::TimerPause pause(c.dm.Timer1);
         tables::SubCheck sub(c.dm);
         if (sub.isOpen()) {
             TL_Adisyon_2 window(c.dm, c.work, sub, c.parent);

@@ -3,13 +3,74 @@
 #include "platform/ui/bindings.h"
 #include "platform/ui/prompter.h"
 
+#include "platform/ui/placement.h"
+
+#include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace sv::settlement {
+
+SettlementFrame settlementFrame(QDialog* window, data::Tdm& dm, const QString& objectName, const QString& caption,
+                                const SettlementLook& look)
+{
+    ui::centreOnDesktop(window);
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    window->setStyleSheet(
+        QStringLiteral("QDialog { background: %1; }").arg(look.background) +
+        QStringLiteral(
+            "QLabel, QComboBox, QLineEdit, QCheckBox { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
+            "QLineEdit, QComboBox { min-height: 36px; padding: 0 6px; }"
+            "QCheckBox::indicator { width: 26px; height: 26px; }") +
+        look.extraStyle);
+
+    SettlementFrame frame;
+    frame.root = new QVBoxLayout(window);
+    frame.root->setContentsMargins(14, 12, 14, 12);
+    frame.root->setSpacing(10);
+    frame.tableName = tableNameLabel(window, dm);
+    frame.root->addWidget(frame.tableName);
+    frame.form = new QGridLayout;
+    frame.form->setHorizontalSpacing(look.columnSpacing);
+    frame.form->setVerticalSpacing(8);
+    frame.root->addLayout(frame.form);
+    return frame;
+}
+
+void finishSettlementFrame(QDialog* window, const SettlementFrame& frame, ui::TouchButton*& ok,
+                           ui::TouchButton*& exit, QLayout* keypad)
+{
+    if (keypad)
+        frame.root->addLayout(keypad);
+    else
+        frame.root->addStretch();
+    frame.root->addLayout(okExitRow(window, ok, exit));
+    QObject::connect(exit, &QPushButton::clicked, window, &QDialog::reject);
+}
+
+QLabel* amountDueLabel(QWidget* owner, ds::Dataset* sums)
+{
+    auto* label = new QLabel(owner);
+    label->setObjectName(QStringLiteral("cxDBLabel1"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    if (sums)
+        new ui::LabelBinding(label, sums, QStringLiteral("T_ARA_TUTAR"));
+    return label;
+}
+
+QCheckBox* receiptBox(QWidget* owner, data::Tdm& dm, const QString& column)
+{
+    auto* box = new QCheckBox(QStringLiteral("Fiş Yazdır"), owner);
+    box->setObjectName(QStringLiteral("cxDBCheckBox1"));
+    new ui::CheckBinding(box, dm.T_Ayar, column);
+    return box;
+}
 
 QHBoxLayout* amountKeypad(QWidget* owner, QLineEdit* entry)
 {

@@ -69,9 +69,7 @@ TF_Iskonto::TF_Iskonto(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm
 void TF_Iskonto::SpeedButton1Click()
 {
     // the chosen type becomes the default of the next discount
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings();
 }
 
 void TF_Iskonto::btn_TamamClick()

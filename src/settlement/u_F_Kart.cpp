@@ -5,11 +5,9 @@
 #include "touchpad.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/prompter.h"
 
 #include <QGridLayout>
-#include <QVBoxLayout>
 
 using sv::ui::guarded;
 using sv::ui::prompter;
@@ -29,48 +27,24 @@ TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::Sub
 TF_Kart::TF_Kart(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck* subCheck, QWidget* parent)
     : QDialog(parent), dm_(dm), work_(work), subCheck_(subCheck)
 {
-    sv::ui::centreOnDesktop(this);
-    setObjectName(QStringLiteral("F_Kart"));
-    setWindowTitle(QStringLiteral("Kart Tahsilat"));
-    setStyleSheet(QStringLiteral(
-        "QDialog { background: #eef1f4; }"
-        "QLabel, QComboBox, QCheckBox { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
-        "QComboBox { min-height: 36px; padding: 0 6px; }"
-        "QCheckBox::indicator { width: 26px; height: 26px; }"));
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->setSpacing(10);
-
-    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
-    root->addWidget(cxDBLabel3);
-
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(8);
+    const auto frame = sv::settlement::settlementFrame(this, dm, QStringLiteral("F_Kart"), QStringLiteral("Kart Tahsilat"));
+    cxDBLabel3 = frame.tableName;
+    QGridLayout* form = frame.form;
     c_Banka = new QComboBox(this);
     c_Banka->setObjectName(QStringLiteral("c_Banka"));
     c_Banka->setEditable(false);
     c_Banka->setMinimumWidth(220);
-    cxDBLabel1 = new QLabel(this);
-    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
-    cxDBLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxDBLabel1->setStyleSheet(QStringLiteral("font-size: 22px;"));
-    cxDBCheckBox1 = new QCheckBox(QStringLiteral("Fiş Yazdır"), this);
-    cxDBCheckBox1->setObjectName(QStringLiteral("cxDBCheckBox1"));
+    cxDBLabel1 = sv::settlement::amountDueLabel(this);
     // the same setting as the cash window's box
-    new sv::ui::CheckBinding(cxDBCheckBox1, dm.T_Ayar, QStringLiteral("NAKIT_FIS_FT"));
+    cxDBCheckBox1 = sv::settlement::receiptBox(this, dm, QStringLiteral("NAKIT_FIS_FT"));
     form->addWidget(new QLabel(QStringLiteral("Banka"), this), 0, 0);
     form->addWidget(c_Banka, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Hesap"), this), 1, 0);
     form->addWidget(cxDBLabel1, 1, 1);
     form->addWidget(cxDBCheckBox1, 2, 1);
     form->setColumnStretch(1, 1);
-    root->addLayout(form);
-    root->addStretch();
-    root->addLayout(sv::settlement::okExitRow(this, btn_Tamam, btn_Cikis));
+    sv::settlement::finishSettlementFrame(this, frame, btn_Tamam, btn_Cikis);
     connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_Kart::btn_TamamClick));
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
 
     sv::ds::Dataset* sums = subCheck_ ? dm.qry_Sum_2 : dm.qry_Sum;
     new sv::ui::LabelBinding(cxDBLabel1, sums, QStringLiteral("T_ARA_TUTAR"));

@@ -4,12 +4,11 @@
 #include "touchpad.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/prompter.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 using sv::ui::guarded;
 using sv::ui::prompter;
@@ -18,20 +17,11 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
                                      QWidget* parent)
     : QDialog(parent), dm_(dm), work_(work), pick_(std::move(pickCustomer))
 {
-    sv::ui::centreOnDesktop(this);
-    setObjectName(QStringLiteral("F_Kismi_Tahsilat"));
-    setWindowTitle(QStringLiteral("Kısmı Tahsilat"));
-    setStyleSheet(QStringLiteral(
-        "QDialog { background: white; }"
-        "QLabel, QComboBox, QLineEdit { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
-        "QLineEdit, QComboBox { min-height: 36px; padding: 0 6px; }"
-        "QLineEdit[target=\"true\"] { border: 2px solid #2e6da4; }"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->setSpacing(10);
-
-    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
-    root->addWidget(cxDBLabel3);
+    // the entry the keypad writes into is framed
+    const auto frame = sv::settlement::settlementFrame(
+        this, dm, QStringLiteral("F_Kismi_Tahsilat"), QStringLiteral("Kısmı Tahsilat"),
+        {QStringLiteral("white"), QStringLiteral("QLineEdit[target=\"true\"] { border: 2px solid #2e6da4; }"), 10});
+    cxDBLabel3 = frame.tableName;
 
     auto entry = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -41,11 +31,7 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
         e->installEventFilter(this);
         return e;
     };
-    cxDBLabel1 = new QLabel(this);
-    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
-    cxDBLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxDBLabel1->setStyleSheet(QStringLiteral("font-size: 22px;"));
-    new sv::ui::LabelBinding(cxDBLabel1, dm.qry_Sum, QStringLiteral("T_ARA_TUTAR"));
+    cxDBLabel1 = sv::settlement::amountDueLabel(this, dm.qry_Sum);
     edt_Nakit = entry("edt_Nakit");
     edt_Kart = entry("edt_Kart");
     edt_Cari = entry("edt_Cari");
@@ -62,9 +48,7 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
     btn_CariSec->setFontPointSize(14);
     btn_CariSec->setBold(true);
     btn_CariSec->setFocusPolicy(Qt::NoFocus);
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(8);
+    QGridLayout* form = frame.form;
     form->addWidget(new QLabel(QStringLiteral("Hesap"), this), 0, 0);
     form->addWidget(cxDBLabel1, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Kasa"), this), 1, 0);
@@ -78,12 +62,10 @@ TF_Kismi_Tahsilat::TF_Kismi_Tahsilat(sv::data::Tdm& dm, sv::data::WorkQueries& w
     form->addWidget(c_CariAdi, 3, 2);
     form->addWidget(btn_CariSec, 3, 3);
     form->setColumnStretch(2, 1);
-    root->addLayout(form);
-    root->addLayout(sv::settlement::amountKeypad(this, [this] { return target_; }));
-    root->addLayout(sv::settlement::okExitRow(this, btn_Tamam, btn_Cikis));
+    sv::settlement::finishSettlementFrame(this, frame, btn_Tamam, btn_Cikis,
+                                          sv::settlement::amountKeypad(this, [this] { return target_; }));
     connect(btn_CariSec, &QPushButton::clicked, this, guarded(this, &TF_Kismi_Tahsilat::btn_CariSecClick));
     connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_Kismi_Tahsilat::btn_TamamClick));
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
     connect(edt_Nakit, &QLineEdit::textChanged, this, guarded([this](const QString& t) { cashChanged(t); }));
 
     target_ = edt_Nakit;

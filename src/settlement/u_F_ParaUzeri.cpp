@@ -1,6 +1,5 @@
 #include "u_F_ParaUzeri.h"
 #include "windowkit/u_F_Wait.h"
-#include "platform/ui/placement.h"
 
 #include "checkclose.h"
 #include "touchpad.h"
@@ -11,15 +10,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using sv::ui::guarded;
 using sv::ui::prompter;
 using sv::ui::TouchButton;
 
 namespace {
-
-const QString kMoney = QStringLiteral("###,###,##0.00");
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -45,32 +41,14 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
 TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck* subCheck, QWidget* parent)
     : QDialog(parent), dm_(dm), work_(work), subCheck_(subCheck)
 {
-    sv::ui::centreOnDesktop(this);
-    setObjectName(QStringLiteral("F_ParaUzeri"));
-    setWindowTitle(QStringLiteral("Nakit Tahsilat"));
-    setStyleSheet(QStringLiteral(
-        "QDialog { background: #eef1f4; }"
-        "QLabel, QComboBox, QLineEdit, QCheckBox { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
-        "QLineEdit, QComboBox { min-height: 36px; padding: 0 6px; }"
-        "QCheckBox::indicator { width: 26px; height: 26px; }"));
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->setSpacing(10);
-
-    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
-    root->addWidget(cxDBLabel3);
-
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(8);
+    const auto frame =
+        sv::settlement::settlementFrame(this, dm, QStringLiteral("F_ParaUzeri"), QStringLiteral("Nakit Tahsilat"));
+    cxDBLabel3 = frame.tableName;
+    QGridLayout* form = frame.form;
     c_Kasa = new QComboBox(this);
     c_Kasa->setObjectName(QStringLiteral("c_Kasa"));
     c_Kasa->setEditable(false);
-    cxDBLabel1 = new QLabel(this);
-    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
-    cxDBLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxDBLabel1->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    cxDBLabel1 = sv::settlement::amountDueLabel(this);
     edt_Money = new QLineEdit(this);
     edt_Money->setObjectName(QStringLiteral("edt_Money"));
     edt_Money->setAlignment(Qt::AlignRight);
@@ -79,9 +57,7 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
     cxLabel5->setObjectName(QStringLiteral("cxLabel5"));
     cxLabel5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxLabel5->setStyleSheet(QStringLiteral("font-size: 22px; color: maroon;"));
-    cxDBCheckBox1 = new QCheckBox(QStringLiteral("Fiş Yazdır"), this);
-    cxDBCheckBox1->setObjectName(QStringLiteral("cxDBCheckBox1"));
-    new sv::ui::CheckBinding(cxDBCheckBox1, dm.T_Ayar, QStringLiteral("NAKIT_FIS_FT"));
+    cxDBCheckBox1 = sv::settlement::receiptBox(this, dm, QStringLiteral("NAKIT_FIS_FT"));
     int row = 0;
     for (auto [text, field] : {std::pair<const char*, QWidget*>{"Kasa", c_Kasa}, {"Hesap", cxDBLabel1},
                                {"Alınan Para", edt_Money}, {"Para Üzeri", cxLabel5}}) {
@@ -90,12 +66,9 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
     }
     form->addWidget(cxDBCheckBox1, row, 1);
     form->setColumnStretch(1, 1);
-    root->addLayout(form);
-
-    root->addLayout(sv::settlement::amountKeypad(this, edt_Money));
-    root->addLayout(sv::settlement::okExitRow(this, btn_Tamam, btn_Cikis));
+    sv::settlement::finishSettlementFrame(this, frame, btn_Tamam, btn_Cikis,
+                                          sv::settlement::amountKeypad(this, edt_Money));
     connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_ParaUzeri::btn_TamamClick));
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
     connect(edt_Money, &QLineEdit::textChanged, this, guarded([this](const QString& t) { moneyChanged(t); }));
 
     // the amount due of the check being settled
@@ -109,7 +82,7 @@ TF_ParaUzeri::TF_ParaUzeri(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
     }
     c_Kasa->addItems(registers);
     c_Kasa->setCurrentIndex(0);
-    cxLabel5->setText(sv::text::formatNumber(0, kMoney));
+    cxLabel5->setText(sv::text::formatNumber(0, sv::text::kMoneyMask));
     edt_Money->setFocus();
     ready_ = true;
 }
@@ -125,7 +98,7 @@ void TF_ParaUzeri::moneyChanged(const QString& text)
     const std::optional<double> change = sv::settlement::changeFor(text, due());
     if (!change)
         throw std::runtime_error(QStringLiteral("'%1' geçerli bir sayı değil").arg(text).toStdString());
-    cxLabel5->setText(sv::text::formatNumber(*change, kMoney));
+    cxLabel5->setText(sv::text::formatNumber(*change, sv::text::kMoneyMask));
 }
 
 void TF_ParaUzeri::btn_TamamClick()

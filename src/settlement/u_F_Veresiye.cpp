@@ -4,11 +4,9 @@
 #include "touchpad.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/prompter.h"
 
 #include <QGridLayout>
-#include <QVBoxLayout>
 
 using sv::ui::guarded;
 using sv::ui::prompter;
@@ -16,29 +14,11 @@ using sv::ui::prompter;
 TF_Veresiye::TF_Veresiye(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker pickCustomer, QWidget* parent)
     : QDialog(parent), dm_(dm), work_(work), pick_(std::move(pickCustomer))
 {
-    sv::ui::centreOnDesktop(this);
-    setObjectName(QStringLiteral("F_Veresiye"));
-    setWindowTitle(QStringLiteral("Veresiye Satış"));
-    setStyleSheet(QStringLiteral(
-        "QDialog { background: #eef1f4; }"
-        "QLabel, QLineEdit, QCheckBox { font-family: Tahoma, 'DejaVu Sans'; font-weight: bold; font-size: 16px; }"
-        "QLineEdit { min-height: 36px; padding: 0 6px; }"
-        "QCheckBox::indicator { width: 26px; height: 26px; }"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->setSpacing(10);
-
-    cxDBLabel3 = sv::settlement::tableNameLabel(this, dm);
-    root->addWidget(cxDBLabel3);
-
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(8);
-    cxDBLabel1 = new QLabel(this);
-    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
-    cxDBLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxDBLabel1->setStyleSheet(QStringLiteral("font-size: 22px;"));
-    new sv::ui::LabelBinding(cxDBLabel1, dm.qry_Sum, QStringLiteral("T_ARA_TUTAR"));
+    const auto frame =
+        sv::settlement::settlementFrame(this, dm, QStringLiteral("F_Veresiye"), QStringLiteral("Veresiye Satış"));
+    cxDBLabel3 = frame.tableName;
+    QGridLayout* form = frame.form;
+    cxDBLabel1 = sv::settlement::amountDueLabel(this, dm.qry_Sum);
     c_CariAdi = new QLabel(this);
     c_CariAdi->setObjectName(QStringLiteral("c_CariAdi"));
     c_CariAdi->setMinimumWidth(220);
@@ -49,9 +29,7 @@ TF_Veresiye::TF_Veresiye(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker 
     btn_CariSec->setFontPointSize(12);
     btn_CariSec->setBold(true);
     btn_CariSec->setFocusPolicy(Qt::NoFocus);
-    cxDBCheckBox1 = new QCheckBox(QStringLiteral("Fiş Yazdır"), this);
-    cxDBCheckBox1->setObjectName(QStringLiteral("cxDBCheckBox1"));
-    new sv::ui::CheckBinding(cxDBCheckBox1, dm.T_Ayar, QStringLiteral("VERESIYE_FIS_FT"));
+    cxDBCheckBox1 = sv::settlement::receiptBox(this, dm, QStringLiteral("VERESIYE_FIS_FT"));
     cxDBTextEdit1 = new QLineEdit(this);
     cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
     cxDBTextEdit1->setMaximumWidth(80);
@@ -66,12 +44,9 @@ TF_Veresiye::TF_Veresiye(sv::data::Tdm& dm, sv::data::WorkQueries& work, Picker 
     form->addWidget(new QLabel(QStringLiteral("Fiş Copya"), this), 3, 0);
     form->addWidget(cxDBTextEdit1, 3, 1);
     form->setColumnStretch(1, 1);
-    root->addLayout(form);
-    root->addStretch();
-    root->addLayout(sv::settlement::okExitRow(this, btn_Tamam, btn_Cikis));
+    sv::settlement::finishSettlementFrame(this, frame, btn_Tamam, btn_Cikis);
     connect(btn_CariSec, &QPushButton::clicked, this, guarded(this, &TF_Veresiye::btn_CariSecClick));
     connect(btn_Tamam, &QPushButton::clicked, this, guarded(this, &TF_Veresiye::btn_TamamClick));
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_Veresiye::btn_CariSecClick()

@@ -7,10 +7,8 @@
 #include "platform/ui/prompter.h"
 #include "windowkit/reporting.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using sv::ui::DataGrid;
 using sv::ui::guarded;
@@ -20,7 +18,6 @@ namespace st = sv::settlement;
 
 namespace {
 const QString kTemplate = QStringLiteral("hesapfisi");
-const QString kMoney = QStringLiteral("###,###,##0.00");
 
 // Cancelled rows in red (bold in the header grid), the others alternately white and silver.
 DataGrid::RowStyleFunction cancelledInRed(sv::ds::Dataset* ds, bool bold)
@@ -40,34 +37,22 @@ DataGrid::RowStyleFunction cancelledInRed(sv::ds::Dataset* ds, bool bold)
 
 TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQueries& work, bool fromPanel,
                                            QWidget* parent)
-    : QDialog(parent, Qt::Window), dm_(dm), work_(work), fromPanel_(fromPanel)
+    : MasterDetailList(parent, QStringLiteral("L_KayitliAdisyonlar"), QStringLiteral("Kayıtlı Adisyonlar"),
+                       QSize(1100, 720)),
+      dm_(dm), work_(work), fromPanel_(fromPanel)
 {
-    setObjectName(QStringLiteral("L_KayitliAdisyonlar"));
-    setWindowTitle(QStringLiteral("Kayıtlı Adisyonlar"));
-    resize(1100, 720);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName(QStringLiteral("cxSplitter1"));
-    auto* upper = new QWidget(splitter);
-    auto* upperLayout = new QVBoxLayout(upper);
-    upperLayout->setContentsMargins(0, 0, 0, 0);
-    upperLayout->setSpacing(0);
-    cxGrid1 = new DataGrid(upper);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setLayoutName(QStringLiteral("L_Adisyon"));
+    addGrids(dm_.programFolder(), QStringLiteral("L_Adisyon"), QStringLiteral("L_AdisyonHareket"),
+             [this](QWidget* upper) { return checkBar(upper); });
     cxGrid1->setFilterRowVisible(true);
     // the payment parts' amount columns, as the payment table lists them, after the sums
     QList<sv::ui::GridColumn> columns{{"TURU", {}, 90}, {"MASA_ADI", {}, 110},
                                       {"TARIH", "ACILIS", 130, "dd.MM.yyyy HH:mm"},
                                       {"TARIH_2", "KAPANIS", 130, "dd.MM.yyyy HH:mm"}, {"FIS_NO", {}, 70},
-                                      {"ISKONTO", {}, 90, kMoney}, {"TUTAR", {}, 100, kMoney},
-                                      {"ARA_TUTAR", {}, 100, kMoney}};
+                                      {"ISKONTO", {}, 90, sv::text::kMoneyMask}, {"TUTAR", {}, 100, sv::text::kMoneyMask},
+                                      {"ARA_TUTAR", {}, 100, sv::text::kMoneyMask}};
     QStringList sums{QStringLiteral("ISKONTO"), QStringLiteral("TUTAR"), QStringLiteral("ARA_TUTAR")};
     for (const sv::data::PaymentPartRow& part : sv::data::paymentParts()) {
-        columns.append({QLatin1String(part.amountColumn), QString::fromUtf8(part.caption), 100, kMoney});
+        columns.append({QLatin1String(part.amountColumn), QString::fromUtf8(part.caption), 100, sv::text::kMoneyMask});
         sums << QLatin1String(part.amountColumn);
     }
     columns << QList<sv::ui::GridColumn>{{"ACIKLAMA", {}, 160}, {"TAHSILAT_ID"}, {"TAHSILAT_TURU"}, {"MASA_ID"},
@@ -76,41 +61,9 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
                                          {"I_KULLANICI"}, {"I_GARSON"}};
     cxGrid1->setColumns(columns);
     for (const QString& sum : sums)
-        cxGrid1->setFooterSum(sum, kMoney);
+        cxGrid1->setFooterSum(sum, sv::text::kMoneyMask);
     cxGrid1->setRowStyle(cancelledInRed(dm.qry_Adisyon, true));
-    upperLayout->addWidget(cxGrid1, 1);
 
-    auto* bar = bar_ = new QWidget(upper);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(4, 4, 4, 4);
-    btn_FisYazdir = sv::ui::cardButton(bar, QStringLiteral("btn_FisYazdir"), QStringLiteral("Fiş Yazdır"));
-    btn_Sil = sv::ui::cardButton(bar, QStringLiteral("btn_Sil"), QStringLiteral("Sil"));
-    btn_Yenile = sv::ui::cardButton(bar, QStringLiteral("btn_Yenile"), QStringLiteral("Yenile"));
-    btn_Kapat = sv::ui::cardButton(bar, QStringLiteral("btn_Kapat"), QStringLiteral("Kapat"));
-    for (QPushButton* b : {btn_FisYazdir, btn_Sil, btn_Yenile, btn_Kapat})
-        barLayout->addWidget(b);
-    const QColor grey(0x6b, 0x77, 0x85);
-    const struct {
-        const char* name;
-        const char* glyph;
-        void (sv::ds::Dataset::*move)();
-    } nav[] = {{"btn_Onceki", "◀", &sv::ds::Dataset::prior}, {"btn_Sonraki", "▶", &sv::ds::Dataset::next},
-               {"btn_Ilk", "⇤", &sv::ds::Dataset::first}, {"btn_Son", "⇥", &sv::ds::Dataset::last}};
-    for (const auto& n : nav) {
-        QToolButton* b = sv::ui::toolButton(bar, QLatin1String(n.name), QString(), QString::fromUtf8(n.glyph), grey);
-        barLayout->addWidget(b);
-        auto move = n.move;
-        connect(b, &QToolButton::clicked, this, guarded([this, move] {
-                    if (dm_.qry_Adisyon->isActive())
-                        (dm_.qry_Adisyon->*move)();
-                }));
-    }
-    barLayout->addStretch();
-    upperLayout->addWidget(bar);
-
-    cxGrid2 = new DataGrid(splitter);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->setLayoutName(QStringLiteral("L_AdisyonHareket"));
     cxGrid2->setFilterRowVisible(true);
     cxGrid2->setColumns({{"SN", {}, 60}, {"MASA_ID"}, {"STOK_ID"}, {"ACIK_KAPALI"}, {"IPTAL_ID"}, {"FATURA_ID"},
                          {"SATIS_FIYATI", {}, 90}, {"MIKTAR", {}, 70}, {"TUTAR", {}, 90}, {"ISKONTO", {}, 80},
@@ -121,25 +74,7 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     cxGrid2->setRowStyle(cancelledInRed(dm.qry_StokHareket, false));
     splitter->setStretchFactor(0, 0);  // the header grid keeps its height; the lines take the rest
     splitter->setStretchFactor(1, 1);
-    root->addWidget(splitter, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    root->addWidget(StatusBar1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(PopupMenu1->addAction(QStringLiteral("Görünümü Kaydet")), &QAction::triggered, this,
-            guarded(this, &TL_KayitliAdisyonlar::gorunumuKaydet));
-    PopupMenu1->addSeparator();
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Özelleştir")), &QAction::triggered, this,
-            [this] { cxGrid1->toggleColumnChooser(); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Başlık Kaydet")), &QAction::triggered, this,
-            guarded([this] { cxGrid1->saveLayout(dm_.programFolder()); }));
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Özelleştir")), &QAction::triggered, this,
-            [this] { cxGrid2->toggleColumnChooser(); });
-    connect(PopupMenu1->addAction(QStringLiteral("Grid Detay Kaydet")), &QAction::triggered, this,
-            guarded([this] { cxGrid2->saveLayout(dm_.programFolder()); }));
     PopupMenu1->addSeparator();
     connect(PopupMenu1->addAction(QStringLiteral("Hesap Fişi Dizayn")), &QAction::triggered, this,
             guarded(this, &TL_KayitliAdisyonlar::hesapFisiDizayn));
@@ -158,10 +93,28 @@ TL_KayitliAdisyonlar::TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQuer
     dm_.T_Ayar->open();
     cxGrid1->setDataset(dm_.qry_Adisyon);
     cxGrid2->setDataset(dm_.qry_StokHareket);
-    cxGrid1->restoreLayout(dm_.programFolder());
-    cxGrid2->restoreLayout(dm_.programFolder());
+    restoreView(0);  // the header grid's height: applyHeaderHeight
     showTotals();
     applyHeaderHeight();
+}
+
+QWidget* TL_KayitliAdisyonlar::checkBar(QWidget* upper)
+{
+    auto* bar = bar_ = new QWidget(upper);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 4, 4, 4);
+    btn_FisYazdir = sv::ui::cardButton(bar, QStringLiteral("btn_FisYazdir"), QStringLiteral("Fiş Yazdır"));
+    btn_Sil = sv::ui::cardButton(bar, QStringLiteral("btn_Sil"), QStringLiteral("Sil"));
+    btn_Yenile = sv::ui::cardButton(bar, QStringLiteral("btn_Yenile"), QStringLiteral("Yenile"));
+    btn_Kapat = sv::ui::cardButton(bar, QStringLiteral("btn_Kapat"), QStringLiteral("Kapat"));
+    for (QPushButton* b : {btn_FisYazdir, btn_Sil, btn_Yenile, btn_Kapat})
+        barLayout->addWidget(b);
+    const QColor grey(0x6b, 0x77, 0x85);
+    using sv::ui::NavigatorMove;
+    for (NavigatorMove move : {NavigatorMove::Prior, NavigatorMove::Next, NavigatorMove::First, NavigatorMove::Last})
+        barLayout->addWidget(sv::ui::navigatorButton(bar, move, {grey, true}, dm_.qry_Adisyon));
+    barLayout->addStretch();
+    return bar;
 }
 
 // The header grid is ADISYON_H high: its part of the splitter holds the button bar below it too.
@@ -204,11 +157,6 @@ void TL_KayitliAdisyonlar::done(int result)
     sv::ui::runGuarded([this] { dm_.qry_Adisyon->close(); });
     closed_ = true;
     QDialog::done(result);
-}
-
-void TL_KayitliAdisyonlar::contextMenuEvent(QContextMenuEvent* event)
-{
-    PopupMenu1->exec(event->globalPos());
 }
 
 int TL_KayitliAdisyonlar::currentCheck() const
@@ -276,8 +224,5 @@ void TL_KayitliAdisyonlar::copyToTable()
 
 void TL_KayitliAdisyonlar::gorunumuKaydet()
 {
-    dm_.T_Ayar->edit();
-    dm_.T_Ayar->field("ADISYON_H").setValue(cxGrid1->height());
-    dm_.T_Ayar->post();
-    dm_.commitSettings();
+    dm_.storeSettings({{QStringLiteral("ADISYON_H"), cxGrid1->height()}});
 }

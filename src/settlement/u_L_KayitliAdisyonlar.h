@@ -5,25 +5,17 @@
 
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
-#include "platform/ui/datagrid.h"
+#include "platform/ui/masterdetail.h"
 
-#include <QDialog>
-#include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
-#include <QStatusBar>
 
-class TL_KayitliAdisyonlar : public QDialog {
+class TL_KayitliAdisyonlar : public sv::ui::MasterDetailList {
     Q_OBJECT
 public:
     // fromPanel: a double click copies the check onto the panel's table.
     TL_KayitliAdisyonlar(sv::data::Tdm& dm, sv::data::WorkQueries& work, bool fromPanel, QWidget* parent = nullptr);
     ~TL_KayitliAdisyonlar() override;
 
-    sv::ui::DataGrid *cxGrid1, *cxGrid2;
-    QSplitter* splitter;
-    QStatusBar* StatusBar1;
-    QMenu* PopupMenu1;
     QPushButton *btn_FisYazdir, *btn_Sil, *btn_Yenile, *btn_Kapat;
 
     void fisYazdir();
@@ -31,10 +23,9 @@ public:
     void sil();
     void yenile();
     void copyToTable();
-    void gorunumuKaydet();
+    void gorunumuKaydet() override;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void done(int result) override;
 
 private:
@@ -47,6 +38,8 @@ private:
     int currentCheck() const;
     void showTotals();
     void applyHeaderHeight();
+    // Under the checks: reprint, delete, refresh, close and the navigator.
+    QWidget* checkBar(QWidget* upper);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -115,10 +115,7 @@ DocumentList::DocumentList(data::Tdm& dm, const DocumentTwin& twin, QWidget* par
     }
     btn_Duzelt = toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
     btn_Yenile = toolButton(this, "btn_Yenile", "Yenile", "↻", blue);
-    btn_Ilk = toolButton(this, "btn_Ilk", QString(), "«", grey);
-    btn_Onceki = toolButton(this, "btn_Onceki", QString(), "◀", grey);
-    btn_Sonraki = toolButton(this, "btn_Sonraki", QString(), "▶", grey);
-    btn_Son = toolButton(this, "btn_Son", QString(), "»", grey);
+    ui::navigatorButtons(this, {grey}, dm_.Q_Fatura, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son);
     btn_Cikis = toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {btn_Yeni, btn_Duzelt, btn_Yenile, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son, btn_Cikis})
@@ -144,14 +141,9 @@ DocumentList::DocumentList(data::Tdm& dm, const DocumentTwin& twin, QWidget* par
     cxGrid1DBTableView1->setDataset(dm_.Q_Fatura);
     cxGrid1DBTableView1->restoreLayout(dm_.programFolder());
 
-    ds::Dataset* fatura = dm_.Q_Fatura;
     connect(btn_Duzelt, &QToolButton::clicked, this, guarded(this, &DocumentList::btn_DuzeltClick));
     connect(cxGrid1DBTableView1, &ui::DataGrid::rowDoubleClicked, this, guarded(this, &DocumentList::btn_DuzeltClick));
     connect(btn_Yenile, &QToolButton::clicked, this, guarded(this, &DocumentList::btn_YenileClick));
-    connect(btn_Ilk, &QToolButton::clicked, this, guarded([fatura] { fatura->first(); }));
-    connect(btn_Onceki, &QToolButton::clicked, this, guarded([fatura] { fatura->prior(); }));
-    connect(btn_Sonraki, &QToolButton::clicked, this, guarded([fatura] { fatura->next(); }));
-    connect(btn_Son, &QToolButton::clicked, this, guarded([fatura] { fatura->last(); }));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
 }
 
@@ -235,11 +227,11 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
                                   {"STOK_ADI", {}, 200},
                                   {"BIRIM", {}, 80},
                                   {quantity, QStringLiteral("MIKTAR"), 80, "###,###,##0.##", true, true},
-                                  {"SATIS_FIYATI", QStringLiteral("FIYAT"), 90, "###,###,##0.00", true, true},
-                                  {"TUTAR", {}, 100, "###,###,##0.00"},
-                                  {"ISKONTO", {}, 70, "###,###,##0.00", true, true},
-                                  {"ISKONTO_TUTAR", {}, 90, "###,###,##0.00"},
-                                  {"ARA_TUTAR", {}, 100, "###,###,##0.00"},
+                                  {"SATIS_FIYATI", QStringLiteral("FIYAT"), 90, sv::text::kMoneyMask, true, true},
+                                  {"TUTAR", {}, 100, sv::text::kMoneyMask},
+                                  {"ISKONTO", {}, 70, sv::text::kMoneyMask, true, true},
+                                  {"ISKONTO_TUTAR", {}, 90, sv::text::kMoneyMask},
+                                  {"ARA_TUTAR", {}, 100, sv::text::kMoneyMask},
                                   {"ACIKLAMA", {}, 160, {}, true, true}};
     const QStringList shown{quantity, "STOK_KODU", "STOK_ADI", "BIRIM", "SATIS_FIYATI", "TUTAR", "ISKONTO",
                             "ISKONTO_TUTAR", "ARA_TUTAR", "ACIKLAMA"};

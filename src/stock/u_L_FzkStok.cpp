@@ -32,10 +32,7 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent, int StokSecimModu)
     btn_Duzelt = toolButton(this, "btn_Duzelt", "Düzelt", "✎", blue);
     btn_Yenile = toolButton(this, "btn_Yenile", "Yenile", "↻", blue);
     btn_Hareketler = toolButton(this, "btn_Hareketler", "Hareketler", "⇅", QColor(0x8e, 0x6c, 0x3a));
-    btn_Ilk = toolButton(this, "btn_Ilk", QString(), "«", grey);
-    btn_Onceki = toolButton(this, "btn_Onceki", QString(), "◀", grey);
-    btn_Sonraki = toolButton(this, "btn_Sonraki", QString(), "▶", grey);
-    btn_Son = toolButton(this, "btn_Son", QString(), "»", grey);
+    sv::ui::navigatorButtons(this, {grey}, dm_.Q_Stok, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son);
     btn_Cikis = toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {btn_YeniStok, btn_Duzelt, btn_Yenile, btn_Hareketler, btn_Ilk, btn_Onceki, btn_Sonraki,
@@ -53,7 +50,7 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent, int StokSecimModu)
     cxGrid1DBTableView1 = new sv::ui::DataGrid(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setLayoutName(QStringLiteral("L_FizikselStok"));
-    const QString amount = QStringLiteral("###,###,##0.00"), quantity = QStringLiteral("###,###,##0.##");
+    const QString amount = sv::text::kMoneyMask, quantity = QStringLiteral("###,###,##0.##");
     cxGrid1DBTableView1->setColumns({{"STOK_ID", {}, 70}, {"STOK_KODU", {}, 90}, {"STOK_ADI", {}, 220},
                                      {"STOK_TIPI", {}, 90}, {"BIRIM", {}, 80}, {"SATIS_FIYATI", {}, 90, amount},
                                      {"GIREN", {}, 80, quantity}, {"CIKAN", {}, 80, quantity},
@@ -84,17 +81,12 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent, int StokSecimModu)
     edt_StokAra->installEventFilter(this);
     cxGrid1DBTableView1->view()->installEventFilter(this);
 
-    sv::ds::Dataset* stok = dm_.Q_Stok;
     connect(edt_StokAra, &QLineEdit::textChanged, this, guarded(this, &TL_FzkStok::edt_StokAraChange));
     connect(btn_YeniStok, &QToolButton::clicked, this, guarded(this, &TL_FzkStok::btn_YeniStokClick));
     connect(btn_Duzelt, &QToolButton::clicked, this, guarded(this, &TL_FzkStok::btn_DuzeltClick));
     connect(btn_Yenile, &QToolButton::clicked, this, guarded(this, &TL_FzkStok::btn_YenileClick));
     connect(btn_Hareketler, &QToolButton::clicked, this, guarded(this, &TL_FzkStok::btn_HareketlerClick));
     connect(cxGrid1DBTableView1, &sv::ui::DataGrid::rowDoubleClicked, this, guarded(this, &TL_FzkStok::chooseProduct));
-    connect(btn_Ilk, &QToolButton::clicked, this, guarded([stok] { stok->first(); }));
-    connect(btn_Onceki, &QToolButton::clicked, this, guarded([stok] { stok->prior(); }));
-    connect(btn_Sonraki, &QToolButton::clicked, this, guarded([stok] { stok->next(); }));
-    connect(btn_Son, &QToolButton::clicked, this, guarded([stok] { stok->last(); }));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
     connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
     connect(store, &QAction::triggered, this,

@@ -32,10 +32,9 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     btn_Yenile = toolButton(this, "btn_Yenile", "Yenile", "↻", blue);
     btn_Yazdir = toolButton(this, "btn_Yazdir", "Yazdır", "▤", QColor(0x34, 0x49, 0x5e));
     btn_Hareketler = toolButton(this, "btn_Hareketler", "Hareketler", "⇅", QColor(0x8e, 0x6c, 0x3a));
-    btn_Ilk = toolButton(this, "btn_Ilk", "İlk", "«", grey);
-    btn_Onceki = toolButton(this, "btn_Onceki", "Önceki", "◀", grey);
-    btn_Sonraki = toolButton(this, "btn_Sonraki", "Sonraki", "▶", grey);
-    btn_Son = toolButton(this, "btn_Son", "Son", "»", grey);
+    sv::ui::NavigatorLook navigator{grey};
+    navigator.captions = true;
+    sv::ui::navigatorButtons(this, navigator, dm_.Q_Stok, btn_Ilk, btn_Onceki, btn_Sonraki, btn_Son);
     btn_Cikis = toolButton(this, "btn_Cikis", "Çıkış", "✕", QColor(0x7f, 0x1d, 0x1d));
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {btn_YeniStok, btn_Duzelt, btn_Sil, btn_Yenile, btn_Yazdir, btn_Hareketler, btn_Ilk,
@@ -52,8 +51,8 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setLayoutName(QStringLiteral("L_Stok"));
     cxGrid1DBTableView1->setColumns({{"STOK_ID", {}, 70}, {"STOK_KODU", {}, 90},
-                                     {"SATIS_FIYATI", {}, 100, "###,###,##0.00"},
-                                     {"ALIS_FIYATI", {}, 100, "###,###,##0.00"}, {"GRUBU", {}, 150},
+                                     {"SATIS_FIYATI", {}, 100, sv::text::kMoneyMask},
+                                     {"ALIS_FIYATI", {}, 100, sv::text::kMoneyMask}, {"GRUBU", {}, 150},
                                      {"GRUBU_ID", {}, 70}, {"EK_MENU", {}, 70}, {"SIRA_NO", {}, 70},
                                      {"STOK_ADI", {}, 220}, {"RESIM_YERI", {}, 150}, {"BIRIM", {}, 90},
                                      {"STOK_TIPI", {}, 90}, {"STOK_TIPI_ID", {}, 90}, {"GIREN"}, {"CIKAN"},
@@ -82,7 +81,6 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     cxGrid1DBTableView1->restoreLayout(dm_.programFolder());
     edt_Source->setFocus();
 
-    sv::ds::Dataset* stok = dm_.Q_Stok;
     connect(edt_Source, &QLineEdit::textChanged, this, guarded(this, &TL_Stok::edt_SourceChange));
     connect(btn_YeniStok, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_YeniStokClick));
     connect(btn_Duzelt, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_DuzeltClick));
@@ -91,10 +89,6 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     connect(btn_Yenile, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_YenileClick));
     connect(btn_Yazdir, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_YazdirClick));
     connect(btn_Hareketler, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_HareketlerClick));
-    connect(btn_Ilk, &QToolButton::clicked, this, guarded([stok] { stok->first(); }));
-    connect(btn_Onceki, &QToolButton::clicked, this, guarded([stok] { stok->prior(); }));
-    connect(btn_Sonraki, &QToolButton::clicked, this, guarded([stok] { stok->next(); }));
-    connect(btn_Son, &QToolButton::clicked, this, guarded([stok] { stok->last(); }));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
     connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
     connect(store, &QAction::triggered, this,

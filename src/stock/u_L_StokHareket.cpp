@@ -40,7 +40,7 @@ TL_StokHareket::TL_StokHareket(sv::data::Tdm& dm, QWidget* parent) : QDialog(par
     head->addWidget(lbl_Envanter, 2, 1);
     head->setColumnStretch(1, 1);
 
-    const QString amount = QStringLiteral("###,###,##0.00"), quantity = QStringLiteral("###,###,##0.##");
+    const QString amount = sv::text::kMoneyMask, quantity = QStringLiteral("###,###,##0.##");
     QList<sv::ui::GridColumn> columns{{"SN", {}, 70},
                                       {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"},
                                       {"MIKTAR_2", QStringLiteral("GIRIS"), 80, quantity},

@@ -11,15 +11,7 @@ namespace sv::tables {
 
 namespace {
 
-using Params = std::initializer_list<std::pair<const char*, QVariant>>;
-
-int run(fb::Transaction& tr, const QString& sql, Params params)
-{
-    fb::Statement st(tr, sql);
-    for (const auto& [name, value] : params)
-        st.setParameter(QLatin1String(name), value);
-    return st.execute();
-}
+using fb::run;
 
 struct Stored {
     bool found = false;

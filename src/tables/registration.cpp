@@ -200,7 +200,7 @@ void registerTableMoves(windowkit::CommandRegistry& commands)
     split.refusal.title.clear();
     split.refusal.warning = false;
     commands.add(split, [](const CommandContext& c) {
-        TimerPause pause(c.dm.Timer1);
+        const data::TimerPause pause(c.dm.Timer1);
         TableSplit split(c.dm);
         {
             TF_MasaP wizard(c.dm, c.work, split, c.parent);

@@ -12,26 +12,10 @@ SubCheck::SubCheck(data::Tdm& dm) : dm_(dm)
     if (dm_.Q_Adisyon->isActive() && !dm_.Q_Adisyon->isEmpty())
         mainCheck_ = dm_.Q_Adisyon->field("ADISYON_ID").asInteger();
     masaId_ = dm_.Q_Masa->field("MASA_ID").value();
-    try {
-        unit_ = std::make_unique<data::UnitOfWork>(dm_.IBTransaction1);
-        ds::Dataset& check = *dm_.Q_Adisyon_2;
-        check.close();
-        check.setParam(QStringLiteral("MASA_ID"), QVariant());  // opened on nothing; the new row is ours
-        check.open();
-        check.append();  // the data module gives it the table, the time and the user
-        try {
-            check.field("TURU_ID").setValue(2);
-            check.post();
-        } catch (...) {
-            check.cancel();
-            throw;
-        }
-        subCheck_ = check.field("ADISYON_ID").asInteger();
-    } catch (const fb::Error& e) {
-        preparationError_ = e.message();
-    } catch (const std::exception& e) {
-        preparationError_ = QString::fromLocal8Bit(e.what());
-    }
+    NewPartCheck part = beginPartCheck(dm_, 2);
+    unit_ = std::move(part.unit);
+    subCheck_ = part.checkId;
+    preparationError_ = part.error;
     if (!preparationError_.isEmpty())
         cancel();
 }

@@ -9,28 +9,7 @@ namespace sv::tables {
 
 namespace {
 
-using Params = std::initializer_list<std::pair<const char*, QVariant>>;
-
-int run(fb::Transaction& tr, const QString& sql, Params params)
-{
-    fb::Statement st(tr, sql);
-    for (const auto& [name, value] : params)
-        st.setParameter(QLatin1String(name), value);
-    return st.execute();
-}
-
-QVariant first(fb::Transaction& tr, const QString& sql, Params params)
-{
-    fb::Statement st(tr, sql);
-    for (const auto& [name, value] : params)
-        st.setParameter(QLatin1String(name), value);
-    st.open();
-    QVariant v;
-    if (st.fetch())
-        v = st.value(0);
-    st.close();
-    return v;
-}
+using fb::run;
 
 QStringList tableList(data::WorkQueries& work, const QString& sql, const QVariant& masaId = QVariant())
 {
@@ -60,7 +39,7 @@ bool holdFreeTable(fb::Transaction& tr, int masaId)
         exists = true;
     if (!exists)
         return false;
-    return first(tr, QStringLiteral("SELECT COUNT(*) FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID AND ACIK_KAPALI = 2"),
+    return fb::firstValue(tr, QStringLiteral("SELECT COUNT(*) FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID AND ACIK_KAPALI = 2"),
                  {{"D_MASA_ID", masaId}}).toInt() == 0;
 }
 
@@ -231,7 +210,7 @@ TableMoveResult mergeCheck(data::Tdm& dm, data::WorkQueries& work, int otherMasa
             return TableMoveResult::Outcome::NotOpen;
         // the other table's main check as the database has it now, held so that no line
         // arrives on it while its lines move
-        const QVariant other = first(tr, QStringLiteral("SELECT FIRST 1 ADISYON_ID FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID "
+        const QVariant other = fb::firstValue(tr, QStringLiteral("SELECT FIRST 1 ADISYON_ID FROM T_ADISYON WHERE MASA_ID = :D_MASA_ID "
                                                         "AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 AND TURU_ID = 1 "
                                                         "ORDER BY ADISYON_ID"),
                                      {{"D_MASA_ID", otherMasaId}});
@@ -252,6 +231,32 @@ TableMoveResult mergeCheck(data::Tdm& dm, data::WorkQueries& work, int otherMasa
 
 // ------------------------------------------------------------------ split
 
+NewPartCheck beginPartCheck(data::Tdm& dm, int turuId)
+{
+    NewPartCheck part;
+    try {
+        part.unit = std::make_unique<data::UnitOfWork>(dm.IBTransaction1);
+        ds::Dataset& check = *dm.Q_Adisyon_2;
+        check.close();
+        check.setParam(QStringLiteral("MASA_ID"), QVariant());  // opened on nothing; the new row is ours
+        check.open();
+        check.append();
+        try {
+            check.field("TURU_ID").setValue(turuId);
+            check.post();
+        } catch (...) {
+            check.cancel();
+            throw;
+        }
+        part.checkId = check.field("ADISYON_ID").asInteger();
+    } catch (const fb::Error& e) {
+        part.error = e.message();
+    } catch (const std::exception& e) {
+        part.error = QString::fromLocal8Bit(e.what());
+    }
+    return part;
+}
+
 TableSplit::TableSplit(data::Tdm& dm) : dm_(dm)
 {
     dm_.flags.ParcaModu = 2;  // the new check gets no table yet
@@ -259,26 +264,10 @@ TableSplit::TableSplit(data::Tdm& dm) : dm_(dm)
     dm_.flags.HareketModu = 2;
     if (hasOpenCheck(dm_))
         sourceCheck_ = dm_.Q_Adisyon->field("ADISYON_ID").asInteger();
-    try {
-        unit_ = std::make_unique<data::UnitOfWork>(dm_.IBTransaction1);
-        ds::Dataset& check = *dm_.Q_Adisyon_2;
-        check.close();
-        check.setParam(QStringLiteral("MASA_ID"), QVariant());
-        check.open();
-        check.append();
-        try {
-            check.field("TURU_ID").setValue(1);
-            check.post();
-        } catch (...) {
-            check.cancel();
-            throw;
-        }
-        newCheck_ = check.field("ADISYON_ID").asInteger();
-    } catch (const fb::Error& e) {
-        preparationError_ = e.message();
-    } catch (const std::exception& e) {
-        preparationError_ = QString::fromLocal8Bit(e.what());
-    }
+    NewPartCheck part = beginPartCheck(dm_, 1);
+    unit_ = std::move(part.unit);
+    newCheck_ = part.checkId;
+    preparationError_ = part.error;
     if (!unit_)
         finish();  // nothing was begun
 }
@@ -320,7 +309,7 @@ void TableSplit::cancel()
 void takeMovedUnits(fb::Transaction& tr, const QVariant& source, const QVariant& created)
 {
     // no source line gives more than it has
-    if (first(tr, QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET S WHERE S.ADISYON_ID = :D_KAYNAK "
+    if (fb::firstValue(tr, QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET S WHERE S.ADISYON_ID = :D_KAYNAK "
                                  "AND S.MIKTAR < (SELECT SUM(N.MIKTAR) FROM T_STOK_HAREKET N "
                                  "WHERE N.ADISYON_ID = :D_YENI AND N.SN_TUT = S.SN)"),
               {{"D_KAYNAK", source}, {"D_YENI", created}}).toInt() > 0)

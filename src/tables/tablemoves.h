@@ -58,6 +58,17 @@ TableMoveResult mergeCheck(data::Tdm& dm, data::WorkQueries& work, int otherMasa
 // with units already sent to the kitchen counted as moved first; the chosen counts are cleared.
 // A source line that would go below 0 refuses the whole step (data::Refused).
 void takeMovedUnits(fb::Transaction& tr, const QVariant& source, const QVariant& created);
+
+// How a split and a sub-check begin: a unit of work on the sales transaction and, in it, a new
+// check of the kind (TURU_ID 1 a table's, 2 a sub-check) appended to Q_Adisyon_2 opened on
+// nothing (the data module gives it the table, the time and the user). Its id, or the error that
+// stopped it; a unit begun stays for the caller to roll back.
+struct NewPartCheck {
+    std::unique_ptr<data::UnitOfWork> unit;
+    int checkId = 0;
+    QString error;
+};
+NewPartCheck beginPartCheck(data::Tdm& dm, int turuId);
 // Inside a unit: the table's total as the check's valid lines say now.
 void storeTableTotal(fb::Transaction& tr, const QVariant& masaId, const QVariant& adisyonId);
 // After a committed rearrangement: the table selected and shown as the database has it, every

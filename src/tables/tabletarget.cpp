@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sv::tables {
@@ -94,17 +93,6 @@ int TableTargetDialog::chosenTable()
 void TableTargetDialog::refuse(const QString& text)
 {
     sv::ui::prompter().message(text, QStringLiteral("hata"), sv::ui::MessageIcon::Warning);
-}
-
-TimerPause::TimerPause(QTimer& timer) : timer_(timer), wasActive_(timer.isActive())
-{
-    timer_.stop();
-}
-
-TimerPause::~TimerPause()
-{
-    if (wasActive_)
-        timer_.start();
 }
 
 }  // namespace sv::tables

@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QLabel>
 
-class QTimer;
 
 namespace sv::tables {
 
@@ -36,19 +35,6 @@ protected:
 
     sv::data::Tdm& dm_;
     sv::data::WorkQueries& work_;
-};
-
-// Stops the timer for its life and starts it again afterwards if it was running.
-class TimerPause {
-public:
-    explicit TimerPause(QTimer& timer);
-    ~TimerPause();
-    TimerPause(const TimerPause&) = delete;
-    TimerPause& operator=(const TimerPause&) = delete;
-
-private:
-    QTimer& timer_;
-    bool wasActive_;
 };
 
 }  // namespace sv::tables

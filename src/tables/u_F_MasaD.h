@@ -12,5 +12,5 @@ public:
     void btn_TamamClick() override;
 
 private:
-    sv::tables::TimerPause pause_;
+    sv::data::TimerPause pause_;
 };

@@ -921,12 +921,9 @@ void TL_Adisyon::FormShow()
 
 void TL_Adisyon::savePanelLayout()
 {
-    dm_.T_Dokunmatik->edit();
-    dm_.T_Dokunmatik->field("MASA_PANEL_W").setValue(pnl_MasaBaslik->height());
-    dm_.T_Dokunmatik->field("GRUBU_PANEL_W").setValue(pnl_Grubu->width());
-    dm_.T_Dokunmatik->field("STOK_PANEL_W").setValue(pnl_Stok->width());
-    dm_.T_Dokunmatik->post();
-    dm_.commitSettings();
+    dm_.storeTouchSettings({{QStringLiteral("MASA_PANEL_W"), pnl_MasaBaslik->height()},
+                            {QStringLiteral("GRUBU_PANEL_W"), pnl_Grubu->width()},
+                            {QStringLiteral("STOK_PANEL_W"), pnl_Stok->width()}});
 }
 
 void TL_Adisyon::keyPressEvent(QKeyEvent* event)

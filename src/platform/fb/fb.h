@@ -14,8 +14,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace sv::fb {
@@ -210,5 +212,12 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// One-off statements with :NAME parameters, {"D_NAME", value} each.
+using Parameters = std::initializer_list<std::pair<const char*, QVariant>>;
+// Executed once: the rows it affected.
+int run(Transaction& transaction, const QString& sql, Parameters params);
+// A select: the first column of its first row; invalid when there is none.
+QVariant firstValue(Transaction& transaction, const QString& sql, Parameters params);
 
 }  // namespace sv::fb

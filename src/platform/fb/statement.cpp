@@ -579,4 +579,25 @@ QVariant Transaction::selectValue(const QString& sql)
     return statement.fetch() ? statement.value(0) : QVariant();
 }
 
+int run(Transaction& transaction, const QString& sql, Parameters params)
+{
+    Statement st(transaction, sql);
+    for (const auto& [name, value] : params)
+        st.setParameter(QLatin1String(name), value);
+    return st.execute();
+}
+
+QVariant firstValue(Transaction& transaction, const QString& sql, Parameters params)
+{
+    Statement st(transaction, sql);
+    for (const auto& [name, value] : params)
+        st.setParameter(QLatin1String(name), value);
+    st.open();
+    QVariant v;
+    if (st.fetch())
+        v = st.value(0);
+    st.close();
+    return v;
+}
+
 }  // namespace sv::fb

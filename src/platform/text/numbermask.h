@@ -25,6 +25,11 @@
 
 namespace sv::text {
 
+// The program's money masks: amounts with two decimals and grouping, and the same with the
+// currency after it.
+inline const QString kMoneyMask = QStringLiteral("###,###,##0.00");
+inline const QString kMoneyMaskTL = QStringLiteral("###,###,##0.00TL");
+
 QString formatNumber(double value, const QString& mask, const QLocale& locale = workstationLocale());
 
 }  // namespace sv::text

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "platform/dataset/dataset.h"
+#include "platform/text/numbermask.h"
 
 #include <QColor>
 #include <QHash>
@@ -121,7 +122,7 @@ public:
     QLineEdit* filterEditor(const QString& field) const;
 
     // --- footer: sums over the rows shown (filtered, and fetched so far)
-    void setFooterSum(const QString& field, const QString& mask = QStringLiteral("###,###,##0.00"));
+    void setFooterSum(const QString& field, const QString& mask = sv::text::kMoneyMask);
     void removeFooterSum(const QString& field);
     // The sum over every row of the dataset as its owner computed it (a lazily read list cannot
     // add up rows it has not read): shown instead of the rows' own sum while no filter narrows

@@ -1,5 +1,8 @@
 #include "platform/ui/listwindow.h"
 
+#include "platform/dataset/dataset.h"
+#include "platform/ui/guard.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -62,6 +65,49 @@ QToolButton* addTool(QWidget* row, const QString& name, const QString& caption, 
     QToolButton* b = toolButton(row, name, caption, glyph, colour);
     row->layout()->addWidget(b);
     return b;
+}
+
+QToolButton* navigatorButton(QWidget* parent, NavigatorMove move, const NavigatorLook& look, ds::Dataset* rows)
+{
+    struct Step {
+        const char* name;
+        const char* glyph;
+        const char* barGlyph;
+        const char* caption;
+        void (ds::Dataset::*go)();
+    };
+    static const Step steps[] = {{"btn_Ilk", "«", "⇤", "İlk", &ds::Dataset::first},
+                                 {"btn_Onceki", "◀", "◀", "Önceki", &ds::Dataset::prior},
+                                 {"btn_Sonraki", "▶", "▶", "Sonraki", &ds::Dataset::next},
+                                 {"btn_Son", "»", "⇥", "Son", &ds::Dataset::last}};
+    const Step& step = steps[int(move)];
+    QToolButton* b = toolButton(parent, QLatin1String(step.name),
+                                look.captions ? QString::fromUtf8(step.caption) : QString(),
+                                QString::fromUtf8(look.barGlyphs ? step.barGlyph : step.glyph), look.colour);
+    const auto go = step.go;
+    QObject::connect(b, &QToolButton::clicked, b, guarded([rows, go] {
+                         if (rows->isActive())
+                             (rows->*go)();
+                     }));
+    return b;
+}
+
+std::array<QToolButton*, 4> navigatorButtons(QWidget* parent, const NavigatorLook& look, ds::Dataset* rows)
+{
+    return {navigatorButton(parent, NavigatorMove::First, look, rows),
+            navigatorButton(parent, NavigatorMove::Prior, look, rows),
+            navigatorButton(parent, NavigatorMove::Next, look, rows),
+            navigatorButton(parent, NavigatorMove::Last, look, rows)};
+}
+
+void navigatorButtons(QWidget* parent, const NavigatorLook& look, ds::Dataset* rows, QToolButton*& first,
+                      QToolButton*& prior, QToolButton*& next, QToolButton*& last)
+{
+    const auto buttons = navigatorButtons(parent, look, rows);
+    first = buttons[0];
+    prior = buttons[1];
+    next = buttons[2];
+    last = buttons[3];
 }
 
 void addSeparator(QWidget* row)

@@ -7,9 +7,15 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+
 class QPushButton;
 class QToolButton;
 class QWidget;
+
+namespace sv::ds {
+class Dataset;
+}
 
 namespace sv::ui {
 
@@ -26,6 +32,21 @@ QWidget* toolRow(QWidget* parent);
 QToolButton* addTool(QWidget* row, const QString& name, const QString& caption, const QString& glyph,
                      const QColor& colour);
 void addSeparator(QWidget* row);
+
+// The record navigator of a list: btn_Ilk, btn_Onceki, btn_Sonraki and btn_Son move `rows` to its
+// first, prior, next or last row (nothing while it is not open). A window keeps its own look: the
+// glyphs « ◀ ▶ » or ⇤ ◀ ▶ ⇥, the captions "İlk", "Önceki", "Sonraki", "Son" under them or none.
+enum class NavigatorMove { First, Prior, Next, Last };
+struct NavigatorLook {
+    QColor colour;
+    bool barGlyphs = false;  // ⇤ and ⇥ at the ends instead of « and »
+    bool captions = false;
+};
+QToolButton* navigatorButton(QWidget* parent, NavigatorMove move, const NavigatorLook& look, ds::Dataset* rows);
+// The four, in that order.
+std::array<QToolButton*, 4> navigatorButtons(QWidget* parent, const NavigatorLook& look, ds::Dataset* rows);
+void navigatorButtons(QWidget* parent, const NavigatorLook& look, ds::Dataset* rows, QToolButton*& first,
+                      QToolButton*& prior, QToolButton*& next, QToolButton*& last);
 
 // A bottom-bar button of a card; never the dialog's default, so Enter in a field does not press it.
 QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption);

@@ -3,6 +3,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/render.h"
 #include "platform/report/reporterror.h"
+#include "platform/text/numbermask.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -670,7 +671,7 @@ void DesignerWindow::showProperties(const Node& node)
             check(QStringLiteral("Çerçeve"), QStringLiteral("chk_Cerceve"), o.frame);
             combo(QStringLiteral("Sayı maskesi"),
                   editableCombo(QStringLiteral("cmb_Maske"),
-                                {QString(), QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.00TL"),
+                                {QString(), sv::text::kMoneyMask, sv::text::kMoneyMaskTL,
                                  QStringLiteral("#,##0.##"), QStringLiteral("#,##0"), QStringLiteral("0")},
                                 o.mask, QStringLiteral("yok")),
                   o.mask);
