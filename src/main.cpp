@@ -1,9 +1,12 @@
 // servinola: the point-of-sale program. It runs on a workspace (database.txt, DB_AYAR.GDB,
 // servinola.conf, image.jpg, rapor/, ini/): --workspace DIR, SERVINOLA_WORKSPACE, the program's
-// own folder when it holds one, else the user's data folder (app::findWorkspace).
+// own folder when it holds one, else the user's data folder (app::findWorkspace). A folder that
+// holds none yet gets one from the first-run window TF_Kurulum.
 #include "app/ending.h"
 #include "app/session.h"
+#include "app/u_F_Kurulum.h"
 #include "app/u_L_AnaMenu.h"
+#include "data/workspace.h"
 #include "platform/text/workstation.h"
 #include "program.h"
 
@@ -20,8 +23,10 @@ int main(int argc, char** argv)
             std::cout << "usage: servinola [--workspace DIR]\n"
                          "The point-of-sale program. Its workspace (database.txt, DB_AYAR.GDB, servinola.conf,\n"
                          "image.jpg, rapor/, ini/) is DIR, else $SERVINOLA_WORKSPACE, else the program's own\n"
-                         "folder when it holds one, else ~/.local/share/servinola. Lay one out with\n"
-                         "servinola-admin init-workspace DIR [--demo] --admin-password PW.\n";
+                         "folder when it holds one, else ~/.local/share/servinola. When that folder holds\n"
+                         "no workspace yet, a first-run window joins the restaurant's server or creates a\n"
+                         "demo or empty restaurant there; servinola-admin init-workspace DIR [--demo]\n"
+                         "--admin-password PW lays one out from the command line.\n";
             return 0;
         }
     }
@@ -42,6 +47,12 @@ int main(int argc, char** argv)
         QApplication::arguments(), qEnvironmentVariable("SERVINOLA_WORKSPACE"), QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/servinola")));
     const QString folder = sv::app::programFolder();
+    if (!sv::data::holdsWorkspace(folder)) {
+        // the first start on this computer: join the restaurant's server or create a restaurant here
+        TF_Kurulum F_Kurulum(folder);
+        if (F_Kurulum.exec() != QDialog::Accepted)
+            return 0;
+    }
     const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
     sv::app::EndRequests ending;  // SIGTERM, SIGINT, SIGHUP end the program as closing it does
     TL_AnaMenu L_AnaMenu(folder, credentials, commands);

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "data/passwords.h"
+#include "data/workspace.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,9 +41,8 @@ QString findWorkspace(const QStringList& arguments, const QString& environmentVa
     }
     if (!environmentValue.isEmpty())
         return QDir(environmentValue).absolutePath();
-    const QDir exe(executableFolder);
-    if (exe.exists(QStringLiteral("database.txt")) || exe.exists(QStringLiteral("DB_AYAR.GDB")))
-        return exe.absolutePath();
+    if (data::holdsWorkspace(executableFolder))
+        return QDir(executableFolder).absolutePath();
     return QDir(userDataFolder).absolutePath();
 }
 

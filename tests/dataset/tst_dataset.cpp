@@ -5,6 +5,7 @@
 #include "platform/text/workstation.h"
 #include "testdb.h"
 
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -417,6 +418,57 @@ private slots:
         QCOMPARE(checks.fetchMore(50), 0);
         QVERIFY(!checks.canFetchMore());
         QCOMPARE(checks.model()->rowCount(), 1000);
+    }
+
+    // The item models of a master and its detail keep Qt's model contract through all a grid
+    // sees: opening, fetching in batches, appending, inserting, editing, cancelling, deleting,
+    // the detail re-opened as the master moves, closing and re-opening.
+    void itemModelsKeepTheirContract()
+    {
+        s->tr.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 40) DO BEGIN "
+                      "INSERT INTO T_STOK (STOK_ADI, GRUBU_ID, GRUBU) SELECT 'URUN ' || :I, GRUBU_ID, GRUBU FROM T_GRUBU "
+                      "WHERE GRUBU_ID = 1; I = I + 1; END END");
+        Dataset groups("g", Kind::Editable, s->tr);
+        groups.setSql("select * from T_GRUBU order by GRUBU_ID");
+        groups.setKeyGenerator("T_GRUBU_GRUBU_ID_GEN", KeyGeneration::OnPost);
+        Dataset products("p", Kind::Editable, s->tr);
+        products.setSql("select * from T_STOK where GRUBU_ID = :GRUBU_ID order by STOK_ID");
+        products.setMaster(&groups, {"GRUBU_ID"});
+        products.setFetchBatch(10);
+        QAbstractItemModelTester groupsTester(groups.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester productsTester(products.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        groups.open();
+        products.open();
+        // the testers themselves fetch more, as a view does when it scrolls
+        while (products.model()->canFetchMore({}))
+            products.model()->fetchMore({});
+        QCOMPARE(products.model()->rowCount(), products.recordCount());
+        QVERIFY(products.recordCount() > 40);
+
+        products.edit();
+        products.field("STOK_ADI").setValue("DEĞİŞTİ");
+        products.post();
+        products.edit();
+        products.field("STOK_ADI").setValue("VAZGEÇİLDİ");
+        products.cancel();
+        products.last();
+        products.remove();
+        groups.append();
+        groups.field("GRUBU").setValue("YENİ");
+        groups.cancel();
+        groups.first();
+        groups.insert();
+        groups.field("GRUBU").setValue("YENİ");
+        groups.post();
+        QCOMPARE(groups.model()->rowCount(), groups.recordCount());
+        QVERIFY(products.isEmpty());  // the new group has no products
+        groups.last();
+        groups.prior();
+        groups.close();
+        QCOMPARE(products.model()->rowCount(), 0);
+        groups.open();
+        QCOMPARE(groups.model()->rowCount(), groups.recordCount());
+        QCOMPARE(products.model()->rowCount(), products.recordCount());
     }
 
     void rowInsertedWhileCursorRunsIsNotDuplicated()

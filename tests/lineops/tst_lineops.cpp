@@ -13,7 +13,7 @@
 #include "tables/u_L_Adisyon.h"
 #include "tables/u_r_MutfakFisiYazdir.h"
 #include "windowtest.h"
-#include "workstation.h"
+#include "panelterminal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,25 +39,20 @@ void shoot(QWidget* w, const QString& name)
 
 class TestLineOps : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::Workstation> w;
-    std::unique_ptr<data::WorkQueries> work;
     windowkit::CommandRegistry commands;
-    std::unique_ptr<TL_Adisyon> panel;
     std::unique_ptr<ui::ScriptedPrompter> p;
     std::unique_ptr<ui::ScopedPrompter> scope;
+    std::unique_ptr<test::PanelTerminal> t;
 
-    data::Tdm& dm() { return w->dm(); }
-    QVariant scalar(const QString& sql) { return dm().IBTransaction1.selectValue(sql); }
-    int stokId(const char* name)
-    {
-        return scalar(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'").arg(QString::fromUtf8(name))).toInt();
-    }
+    data::Tdm& dm() { return t->dm(); }
+    QVariant scalar(const QString& sql) { return t->own(sql); }
+    int stokId(const char* name) { return t->stok(name); }
+    // Clicks a panel button the user may use now.
     void click(const QString& name)
     {
-        auto* b = panel->findChild<QAbstractButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QVERIFY2(b->isEnabled(), qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
+        auto* b = t->panel->findChild<QAbstractButton*>(name);
+        QVERIFY2(b && b->isEnabled(), qPrintable(name));
+        t->click(name);
     }
     // Table 3 with one line of tea (no extras asked for).
     void teaOnTable3()
@@ -74,26 +69,15 @@ private slots:
     {
         p = std::make_unique<ui::ScriptedPrompter>();
         scope = std::make_unique<ui::ScopedPrompter>(*p);
-        w = std::make_unique<test::Workstation>();
-        w->setAyar("KULLANICI_ADI", "kasa1");
-        w->setDokunmatik("MASA_ZAMANLAYICI", "False");
-        work = std::make_unique<data::WorkQueries>(dm());
-        dm().Q_Kullanici->open();
-        dm().Q_Kullanici->locate("KULLANICI_ID", 1);
+        t = std::make_unique<test::PanelTerminal>(QString(), test::TerminalSetup{{}, "kasa1", true, false});
         commands = {};
         tables::registerCommands(commands);
-        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, &commands);
-        panel->resize(1280, 900);
-        panel->show();
-        panel->FormShow();
-        QVERIFY(panel->built());
+        t->buildPanel(&commands);
     }
     void cleanup()
     {
         QVERIFY2(p->ok(), qPrintable(p->report()));
-        panel.reset();
-        work.reset();
-        w.reset();
+        t.reset();
         scope.reset();
         p.reset();
     }
@@ -113,12 +97,9 @@ private slots:
         dm().Q_KullaniciHareket->post();
         QVERIFY(!tables::lineColumnEditable(dm(), "ISKONTO"));
         // a panel built for that user offers no discount cell either
-        panel.reset();
-        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, &commands);
-        panel->show();
-        panel->FormShow();
+        t->buildPanel(&commands);
         teaOnTable3();
-        QTableView* view = panel->cxGrid1->view();
+        QTableView* view = t->panel->cxGrid1->view();
         for (const char* column : {"ISKONTO", "IPTAL_ID", "ARA_TUTAR"}) {
             const QModelIndex cell = view->model()->index(0, dm().Q_Stok_Hareket->fieldIndex(QLatin1String(column)));
             QVERIFY2(!(view->model()->flags(cell) & Qt::ItemIsEditable), column);
@@ -133,9 +114,9 @@ private slots:
         click("ToolButton10");  // sets, never adds
         QCOMPARE(quantity(), 5.0);
         QCOMPARE(dm().Q_Stok_Hareket->field("ARA_TUTAR").asFloat(), 75.0);
-        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |75,00"));
-        QCOMPARE(committed(w->mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), 5.0);
-        QCOMPARE(committed(w->mainDb(), "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 3").toDouble(), 75.0);
+        QCOMPARE(t->panel->TableButtons[2]->caption(), QString("MASA 3 |75,00"));
+        QCOMPARE(committed(t->w.mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), 5.0);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 3").toDouble(), 75.0);
         click("ToolButton18");
         QCOMPARE(quantity(), 6.0);
 
@@ -149,8 +130,8 @@ private slots:
         }
         QVERIFY(dm().Q_Stok_Hareket->field("TARIH").asDateTime() >= before);
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
-        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |-15,00"));
-        QCOMPARE(committed(w->mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), -1.0);
+        QCOMPARE(t->panel->TableButtons[2]->caption(), QString("MASA 3 |-15,00"));
+        QCOMPARE(committed(t->w.mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), -1.0);
     }
 
     void quantityPadSetsWhatIsTyped()
@@ -165,7 +146,7 @@ private slots:
         };
         for (const Case& c : cases) {
             click("ToolButton9");
-            TF_Miktar pad(dm(), panel.get());
+            TF_Miktar pad(dm(), t->panel.get());
             pad.show();
             for (const QString& k : c.keys)
                 QTest::mouseClick(pad.findChild<QAbstractButton*>(k), Qt::LeftButton);
@@ -173,16 +154,16 @@ private slots:
             QCOMPARE(quantity(), c.expected);
             QCOMPARE(pad.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(committed(w->mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), 10.0);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT MIKTAR FROM T_STOK_HAREKET").toDouble(), 10.0);
 
         // Enter in the box stores; text that is no number is refused and the pad stays open
-        TF_Miktar pad(dm(), panel.get());
+        TF_Miktar pad(dm(), t->panel.get());
         pad.show();
         shoot(&pad, "F_Miktar");
         pad.edt_Miktar->setText("3,5");
         QTest::keyClick(pad.edt_Miktar, Qt::Key_Return);
         QCOMPARE(quantity(), 3.5);
-        TF_Miktar bad(dm(), panel.get());
+        TF_Miktar bad(dm(), t->panel.get());
         bad.show();
         bad.edt_Miktar->setText("2,5,");
         p->expectError();
@@ -220,16 +201,16 @@ private slots:
             {{"ACILI"}, "btn_Tumu", " tümü.."},
         };
         for (const Case& c : cases) {
-            TF_EkStok window(dm(), panel.get());
+            TF_EkStok window(dm(), t->panel.get());
             window.show();
             for (const char* t : c.ticks)
                 window.setTicked(sn(t), true);
             QTest::mouseClick(window.findChild<QAbstractButton*>(QLatin1String(c.button)), Qt::LeftButton);
             QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), c.expected);
-            QCOMPARE(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), c.expected);
+            QCOMPARE(committed(t->w.mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), c.expected);
         }
         // a touch on a remark ticks it, a second one unticks it
-        TF_EkStok window(dm(), panel.get());
+        TF_EkStok window(dm(), t->panel.get());
         window.show();
         auto touch = [&](int row) {
             const QModelIndex at = window.cxGrid1->model()->index(row, dm().Q_EkMenu->fieldIndex("ACIKLAMA"));
@@ -245,9 +226,9 @@ private slots:
         QVERIFY(!dm().Q_EkMenu->isActive());
 
         // "Ek Menü Temizle" clears it without asking
-        panel->runCommand("po_EkMenuTemizle");
+        t->panel->runCommand("po_EkMenuTemizle");
         QVERIFY(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").isNull());
-        QVERIFY(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").isNull());
+        QVERIFY(committed(t->w.mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").isNull());
     }
 
     // A remark longer than its column is cut in its list, keeping what decides its meaning.
@@ -263,7 +244,7 @@ private slots:
         QVERIFY(yok.startsWith("MALZEME 0, MALZEME 1, "));
         QCOMPARE(tables::extrasRemark({"A", "B"}, tables::Extras::Var), QString("A, B var"));
         QVERIFY(tables::setKitchenRemark(dm(), yok));
-        QCOMPARE(committed(w->mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), yok);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET").toString(), yok);
     }
 
     // The ticks are the window's: another terminal opening its extras window clears nothing,
@@ -273,28 +254,28 @@ private slots:
         teaOnTable3();
         dm().IBTransaction1.execute("UPDATE T_EK_STOK SET VAR_YOK = 'True' WHERE ACIKLAMA = 'ACISIZ'");
         dm().commitMain();
-        TF_EkStok mine(dm(), panel.get());
+        TF_EkStok mine(dm(), t->panel.get());
         mine.show();
         QVERIFY(mine.tickedRemarks().isEmpty());  // a new choice, whatever the rows hold
         mine.setTicked(scalar("SELECT SN FROM T_EK_STOK WHERE ACIKLAMA = 'SOĞANSIZ'").toInt(), true);
         {
-            test::Workstation other(w->mainDb());
+            test::Workstation other(t->w.mainDb());
             TF_EkStok theirs(other.dm());
             theirs.show();
             theirs.close();
         }
         QTest::mouseClick(mine.btn_Yok, Qt::LeftButton);
         QCOMPARE(dm().Q_Stok_Hareket->field("MUTFAK_ACIKLAMA").asString(), QString("SOĞANSIZ yok"));
-        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_EK_STOK WHERE VAR_YOK = 'True'").toInt(), 1);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT COUNT(*) FROM T_EK_STOK WHERE VAR_YOK = 'True'").toInt(), 1);
     }
 
     void extrasListIsEdited()
     {
         teaOnTable3();
-        TF_EkStok window(dm(), panel.get());
+        TF_EkStok window(dm(), t->panel.get());
         window.show();
         const int before = dm().Q_EkMenu->recordCount();
-        auto count = [&] { return committed(w->mainDb(), "SELECT COUNT(*) FROM T_EK_STOK").toInt(); };
+        auto count = [&] { return committed(t->w.mainDb(), "SELECT COUNT(*) FROM T_EK_STOK").toInt(); };
         p->answerInput("KETÇAPSIZ", "Ek Menü : ");
         QTest::mouseClick(window.btn_Yeni, Qt::LeftButton);
         QCOMPARE(count(), before + 1);
@@ -309,7 +290,7 @@ private slots:
         dm().Q_EkMenu->locate("ACIKLAMA", "KETÇAPSIZ");
         p->answerInput("MAYONEZSİZ");
         QTest::mouseClick(window.btn_Duzelt, Qt::LeftButton);
-        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_EK_STOK WHERE ACIKLAMA = 'MAYONEZSİZ'").toInt(), 1);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT COUNT(*) FROM T_EK_STOK WHERE ACIKLAMA = 'MAYONEZSİZ'").toInt(), 1);
 
         window.setTicked(dm().Q_EkMenu->field("SN").asInteger(), true);
         p->answerQuestion(false, "Silinecek! Onaylıyor musunuz?");
@@ -342,18 +323,18 @@ private slots:
         const int kunefe = dm().Q_Stok_Hareket->field("SN").asInteger();
 
         p->answerQuestion(false, "Adisyon hareket iptal edilecek! Onaylıyor musunuz?");
-        panel->runCommand("po_iAdisyonHareket");
+        t->panel->runCommand("po_iAdisyonHareket");
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 2);
 
         p->answerQuestion(true, "Adisyon hareket iptal edilecek! Onaylıyor musunuz?");
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        panel->runCommand("po_iAdisyonHareket");
+        t->panel->runCommand("po_iAdisyonHareket");
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
         QCOMPARE(dm().qry_Sum->field("T_ARA_TUTAR").asFloat(), 15.0);
-        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |15,00"));
+        QCOMPARE(t->panel->TableButtons[2]->caption(), QString("MASA 3 |15,00"));
         {
             fb::Connection c;
-            c.open(w->mainDb(), test::credentials());
+            c.open(t->w.mainDb(), test::credentials());
             fb::Transaction t(c);
             fb::Statement row(t, "SELECT IPTAL_ID, ACIK_KAPALI, MASA_ID, I_KULLANICI, E_KULLANICI, TARIH "
                                  "FROM T_STOK_HAREKET WHERE SN = :SN");
@@ -370,17 +351,17 @@ private slots:
 
         // the only line goes by the Delete key: the check stays open with a total of 0
         p->answerQuestion(true, "Adisyon hareket iptal edilecek! Onaylıyor musunuz?");
-        QTest::keyClick(panel.get(), Qt::Key_Delete);
+        QTest::keyClick(t->panel.get(), Qt::Key_Delete);
         QVERIFY(dm().Q_Stok_Hareket->isEmpty());
         QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
-        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3 |0,00"));
-        QVERIFY(committed(w->mainDb(), "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 3").isNull());
-        QCOMPARE(committed(w->mainDb(), "SELECT ACIK_KAPALI FROM T_MASA WHERE MASA_ID = 3").toInt(), 2);
+        QCOMPARE(t->panel->TableButtons[2]->caption(), QString("MASA 3 |0,00"));
+        QVERIFY(committed(t->w.mainDb(), "SELECT TUTAR FROM T_MASA WHERE MASA_ID = 3").isNull());
+        QCOMPARE(committed(t->w.mainDb(), "SELECT ACIK_KAPALI FROM T_MASA WHERE MASA_ID = 3").toInt(), 2);
 
         // with no line left the line commands change nothing
         const QVariant counter = scalar("SELECT TT FROM STOK_HAREKET_COUNT");
         for (const char* c : {"ToolButton6", "ToolButton18", "ToolButton19", "po_EkMenuTemizle", "po_iAdisyonHareket"})
-            panel->runCommand(QLatin1String(c));
+            t->panel->runCommand(QLatin1String(c));
         QCOMPARE(scalar("SELECT TT FROM STOK_HAREKET_COUNT"), counter);
         QVERIFY(dm().Q_Stok_Hareket->isEmpty());
     }
@@ -404,13 +385,13 @@ private slots:
         QVERIFY(dm().Q_Adisyon->isEmpty());
         QVERIFY(dm().Q_Stok_Hareket->isEmpty());
         QCOMPARE(dm().Q_Masa->field("ACIK_KAPALI").asInteger(), 1);
-        auto* b3 = panel->TableButtons[2];
+        auto* b3 = t->panel->TableButtons[2];
         QCOMPARE(b3->caption(), QString("MASA 3"));
         QCOMPARE(b3->backgroundColor(), ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_ACIK_RENK").asInteger()));
         const QString row = QStringLiteral("SELECT ACIK_KAPALI || ':' || IPTAL_ID || ':' || I_KULLANICI FROM T_ADISYON "
                                            "WHERE ADISYON_ID = %1").arg(check);
-        QCOMPARE(committed(w->mainDb(), row).toString(), QString("1:2:kasa1"));
-        QCOMPARE(committed(w->mainDb(), lines), linesBefore);
+        QCOMPARE(committed(t->w.mainDb(), row).toString(), QString("1:2:kasa1"));
+        QCOMPARE(committed(t->w.mainDb(), lines), linesBefore);
     }
 
     // A check another terminal closed meanwhile is not cancelled over it.
@@ -420,7 +401,7 @@ private slots:
     void gridEditsAreStoredLikeLineChanges()
     {
         teaOnTable3();
-        QAbstractItemModel* model = panel->cxGrid1->view()->model();
+        QAbstractItemModel* model = t->panel->cxGrid1->view()->model();
         auto cell = [&](const char* field) {
             return model->index(0, dm().Q_Stok_Hareket->fieldIndex(QLatin1String(field)));
         };
@@ -430,14 +411,14 @@ private slots:
         QVERIFY(model->setData(cell("MUTFAK_ACIKLAMA"), QStringLiteral("AZ ŞEKERLİ"), Qt::EditRole));
         QCOMPARE(dm().Q_Stok_Hareket->state(), ds::State::Browse);
         const QString remark = "SELECT MUTFAK_ACIKLAMA FROM T_STOK_HAREKET";
-        QCOMPARE(committed(w->mainDb(), remark).toString(), QString("AZ ŞEKERLİ"));
+        QCOMPARE(committed(t->w.mainDb(), remark).toString(), QString("AZ ŞEKERLİ"));
 
-        test::execCommitted(w->mainDb(), "UPDATE T_ADISYON SET ACIK_KAPALI = 1");
+        test::execCommitted(t->w.mainDb(), "UPDATE T_ADISYON SET ACIK_KAPALI = 1");
         p->expectError("Adisyon Kapalı");
         model->setData(cell("MUTFAK_ACIKLAMA"), QStringLiteral("SADE"), Qt::EditRole);
         QCOMPARE(dm().Q_Stok_Hareket->state(), ds::State::Browse);
-        QCOMPARE(committed(w->mainDb(), remark).toString(), QString("AZ ŞEKERLİ"));
-        QVERIFY_THROWS_EXCEPTION(fb::Error, test::execCommitted(w->mainDb(), "UPDATE T_STOK_HAREKET SET ISKONTO = 10"));
+        QCOMPARE(committed(t->w.mainDb(), remark).toString(), QString("AZ ŞEKERLİ"));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, test::execCommitted(t->w.mainDb(), "UPDATE T_STOK_HAREKET SET ISKONTO = 10"));
     }
 
     void checkCancelOfACheckClosedElsewhere()
@@ -445,7 +426,7 @@ private slots:
         teaOnTable3();
         const int check = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
         {
-            test::Workstation other(w->mainDb());
+            test::Workstation other(t->w.mainDb());
             other->IBTransaction1.execute(QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, S_KULLANICI = 'garson' "
                                                          "WHERE ADISYON_ID = %1").arg(check));
             other->commitMain();
@@ -455,24 +436,24 @@ private slots:
         click("btn_BaslikIptal");
         QCOMPARE(p->shown().last().title, QString("hata"));
         QVERIFY(dm().Q_Adisyon->isEmpty());  // re-read
-        QCOMPARE(panel->TableButtons[2]->caption(), QString("MASA 3"));
+        QCOMPARE(t->panel->TableButtons[2]->caption(), QString("MASA 3"));
         const QString row = QStringLiteral("SELECT IPTAL_ID || ':' || COALESCE(I_KULLANICI, '-') FROM T_ADISYON "
                                            "WHERE ADISYON_ID = %1").arg(check);
-        QCOMPARE(committed(w->mainDb(), row).toString(), QString("1:-"));
+        QCOMPARE(committed(t->w.mainDb(), row).toString(), QString("1:-"));
     }
 
     // The panel's printing commands: each receipt on its printer, the kitchen ticket through its
     // window; preview and design show the check and mark nothing; a missing template is an error.
     void printingCommandsOfThePanel()
     {
-        QDir().mkpath(w->folder() + "/rapor");
+        QDir().mkpath(t->w.folder() + "/rapor");
         for (const QString& f : QDir(SV_TEMPLATES).entryList({"*.xml"}))
-            QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, w->folder() + "/rapor/" + f));
+            QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/") + f, t->w.folder() + "/rapor/" + f));
         report::CapturePrintSink sink({"KASA", "MUTFAK", "PAKET"});
         report::setDefaultPrintSink(&sink);
-        w->setAyar("YAZICI_1", "KASA");
-        w->setAyar("YAZICI_2", "MUTFAK");
-        w->setAyar("YAZICI_3", "PAKET");
+        t->w.setAyar("YAZICI_1", "KASA");
+        t->w.setAyar("YAZICI_2", "MUTFAK");
+        t->w.setAyar("YAZICI_3", "PAKET");
         teaOnTable3();
         const QString sent = "SELECT COALESCE(YAZDIR_CIKAN, 0) FROM T_STOK_HAREKET";
 
@@ -490,29 +471,29 @@ private slots:
             printer = preview->printer();  // the kitchen's printer comes first
             preview->reject();
         });
-        panel->runCommand("po_OnizleMutfak");
+        t->panel->runCommand("po_OnizleMutfak");
         QVERIFY(found);
         QCOMPARE(printer, QString("MUTFAK"));
         whenModal<report::DesignerWindow>([&shown](report::DesignerWindow* designer) {
             shown = designer->findChild<QLabel*>("lbl_Yazici")->text();
             designer->close();
         });
-        panel->runCommand("po_DizaynMutfak");
+        t->panel->runCommand("po_DizaynMutfak");
         QVERIFY2(shown.contains("MUTFAK"), qPrintable(shown));
-        QCOMPARE(committed(w->mainDb(), sent).toDouble(), 0.0);
+        QCOMPARE(committed(t->w.mainDb(), sent).toDouble(), 0.0);
 
         whenModal<Tr_MutfakFisiYazdir>([](Tr_MutfakFisiYazdir* window) {
             QTest::mouseClick(window->btn_Yazdir, Qt::LeftButton);
         });
         click("ToolButton17");
         QCOMPARE(sink.jobs.back().printer, QString("MUTFAK"));
-        QCOMPARE(committed(w->mainDb(), sent).toDouble(), 1.0);
+        QCOMPARE(committed(t->w.mainDb(), sent).toDouble(), 1.0);
 
-        QVERIFY(QFile::remove(w->folder() + "/rapor/adisyonfisi.xml"));
+        QVERIFY(QFile::remove(t->w.folder() + "/rapor/adisyonfisi.xml"));
         p->expectError().expectError().expectError();
         click("ToolButton16");
         for (const char* item : {"po_OnizleAdisyon", "po_DizaynAdisyon"})  // as the menu runs them
-            panel->findChild<QAction*>(QLatin1String(item))->trigger();
+            t->panel->findChild<QAction*>(QLatin1String(item))->trigger();
         QCOMPARE(sink.jobs.size(), size_t(3));
         report::setDefaultPrintSink(nullptr);
     }

@@ -12,7 +12,7 @@
 #include "windowtest.h"
 #include "tables/lineops.h"
 #include "tables/orderentry.h"
-#include "workstation.h"
+#include "terminal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,30 +24,8 @@ using settlement::DiscountResult;
 
 namespace {
 
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
-
-    explicit Terminal(const QString& db = QString()) : w(db)
-    {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setAyar("NAKIT_FIS_FT", "False");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
-        data::Tdegiskenler(w.dm(), work).SatisTablolariAc();
-    }
-    data::Tdm& dm() { return w.dm(); }
-    int stok(const char* name)
-    {
-        return dm().IBTransaction1.selectValue(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
-                                                   .arg(QString::fromUtf8(name))).toInt();
-    }
-    void add(int masa, const char* product)
-    {
-        QVERIFY(dm().Q_Masa->locate("MASA_ID", masa));
-        tables::AddProductLine(dm(), work, stok(product));
-    }
-    int check() { return dm().Q_Adisyon->field("ADISYON_ID").asInteger(); }
-    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
+struct Terminal : test::Terminal {
+    explicit Terminal(const QString& db = QString()) : test::Terminal(db, {{{"NAKIT_FIS_FT", "False"}}}) {}
     double lines(const char* column)
     {
         return scalar(QStringLiteral("SELECT SUM(%1) FROM T_STOK_HAREKET WHERE ADISYON_ID = %2 AND IPTAL_ID = 1")

@@ -8,7 +8,7 @@
 #include "settlement/u_F_Kismi_Tahsilat.h"
 #include "settlement/u_F_Veresiye.h"
 #include "tables/orderentry.h"
-#include "workstation.h"
+#include "terminal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,30 +21,11 @@ using Outcome = settlement::CashCloseResult::Outcome;
 
 namespace {
 
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
-
-    explicit Terminal(const QString& db = QString()) : w(db)
+struct Terminal : test::Terminal {
+    explicit Terminal(const QString& db = QString())
+        : test::Terminal(db, {{{"NAKIT_FIS_FT", "False"}, {"VERESIYE_FIS_FT", "False"}}, "admin", true})
     {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setAyar("NAKIT_FIS_FT", "False");
-        w.setAyar("VERESIYE_FIS_FT", "False");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
-        w.dm().Q_Kullanici->open();
-        w.dm().Q_Kullanici->locate("KULLANICI_ID", 1);
-        data::Tdegiskenler(w.dm(), work).SatisTablolariAc();
     }
-    data::Tdm& dm() { return w.dm(); }
-    void add(int masa, const char* product)
-    {
-        QVERIFY(dm().Q_Masa->locate("MASA_ID", masa));
-        const int stok = dm().IBTransaction1.selectValue(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
-                                                             .arg(QString::fromUtf8(product))).toInt();
-        tables::AddProductLine(dm(), work, stok);
-    }
-    int check() { return dm().Q_Adisyon->field("ADISYON_ID").asInteger(); }
-    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
     // A customer of the demo restaurant, made here.
     int customer(const char* name)
     {

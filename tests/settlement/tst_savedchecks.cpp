@@ -10,7 +10,7 @@
 #include "tables/lineops.h"
 #include "tables/orderentry.h"
 #include "windowtest.h"
-#include "workstation.h"
+#include "terminal.h"
 
 #include <QtTest>
 
@@ -20,31 +20,16 @@ using settlement::SavedCheckOutcome;
 
 namespace {
 
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
-
-    explicit Terminal(const QString& db = QString()) : w(db)
+struct Terminal : test::Terminal {
+    explicit Terminal(const QString& db = QString())
+        : test::Terminal(db, {{{"NAKIT_FIS_FT", "False"}, {"VERESIYE_FIS_FT", "False"}}, "admin", true})
     {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setAyar("NAKIT_FIS_FT", "False");
-        w.setAyar("VERESIYE_FIS_FT", "False");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
-        w.dm().Q_Kullanici->open();
-        w.dm().Q_Kullanici->locate("KULLANICI_ID", 1);
-        data::Tdegiskenler(w.dm(), work).SatisTablolariAc();
     }
-    data::Tdm& dm() { return w.dm(); }
-    int stok(const char* name)
-    {
-        return dm().IBTransaction1.selectValue(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
-                                                   .arg(QString::fromUtf8(name))).toInt();
-    }
+    // A line on the table; the check it went onto.
     int add(int masa, const char* product)
     {
-        dm().Q_Masa->locate("MASA_ID", masa);
-        tables::AddProductLine(dm(), work, stok(product));
-        return dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        test::Terminal::add(masa, product);
+        return check();
     }
     // A check of a tea and a kebab at the table, closed as paid.
     int closed(int masa, const Payment& payment)
@@ -56,7 +41,6 @@ struct Terminal {
             qFatal("close refused");
         return id;
     }
-    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
     double balance(const char* table, const char* key, int id)
     {
         return scalar(QStringLiteral("SELECT BAKIYE FROM %1 WHERE %2 = %3").arg(QLatin1String(table), QLatin1String(key)).arg(id))

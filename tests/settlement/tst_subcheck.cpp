@@ -13,7 +13,7 @@
 #include "tables/subcheck.h"
 #include "windowtest.h"
 #include "windowkit/u_F_Wait.h"
-#include "workstation.h"
+#include "terminal.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -25,27 +25,13 @@ using Outcome = settlement::CashCloseResult::Outcome;
 
 namespace {
 
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
-
-    explicit Terminal(const QString& db = QString()) : w(db)
-    {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setAyar("NAKIT_FIS_FT", "False");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
-        w.dm().Q_Kullanici->open();
-        w.dm().Q_Kullanici->locate("KULLANICI_ID", 1);
-        data::Tdegiskenler(w.dm(), work).SatisTablolariAc();
-    }
-    data::Tdm& dm() { return w.dm(); }
+struct Terminal : test::Terminal {
+    explicit Terminal(const QString& db = QString()) : test::Terminal(db, {{{"NAKIT_FIS_FT", "False"}}, "admin", true}) {}
+    // A line on the table; the check it went onto.
     int add(int masa, const char* product)
     {
-        dm().Q_Masa->locate("MASA_ID", masa);
-        const int stok = dm().IBTransaction1.selectValue(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
-                                                             .arg(QString::fromUtf8(product))).toInt();
-        tables::AddProductLine(dm(), work, stok);
-        return dm().Q_Adisyon->field("ADISYON_ID").asInteger();
+        test::Terminal::add(masa, product);
+        return check();
     }
     // Tea ×3 (15 each) and a kebab (320) on the table's check.
     int threeTeasAndAKebab(int masa)
@@ -56,7 +42,6 @@ struct Terminal {
         add(masa, "ADANA KEBAP");
         return check;
     }
-    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
     QString line(int check, const char* product)
     {
         return scalar(QStringLiteral("SELECT CAST(MIKTAR AS INTEGER) || ':' || COALESCE(DEGISEN_KAYIT_ID, 0) || ':' || "

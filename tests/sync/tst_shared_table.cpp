@@ -14,7 +14,7 @@
 #include "tables/orderentry.h"
 #include "tables/subcheck.h"
 #include "tables/tablemoves.h"
-#include "workstation.h"
+#include "terminal.h"
 
 #include <QDir>
 #include <QtTest>
@@ -25,31 +25,15 @@ using namespace sv;
 
 namespace {
 
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
+struct Terminal : test::Terminal {
     data::Tdegiskenler vars{w.dm(), work};
 
-    explicit Terminal(const QString& db = QString()) : w(db)
+    explicit Terminal(const QString& db = QString())
+        : test::Terminal(db, {{{"NAKIT_FIS_FT", "False"}, {"YAZICI_2", "MUTFAK"}}, "admin", true})
     {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setAyar("NAKIT_FIS_FT", "False");
-        w.setAyar("YAZICI_2", "MUTFAK");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
         QDir().mkpath(w.folder() + "/rapor");
         QFile::copy(QStringLiteral(SV_TEMPLATES "/mutfakfisi.xml"), w.folder() + "/rapor/mutfakfisi.xml");
-        w.dm().Q_Kullanici->open();
-        w.dm().Q_Kullanici->locate("KULLANICI_ID", 1);
-        vars.SatisTablolariAc();
     }
-    data::Tdm& dm() { return w.dm(); }
-    void select(int masa) { QVERIFY(dm().Q_Masa->locate("MASA_ID", masa)); }
-    tables::AddResult add(int masa, int stok)
-    {
-        dm().Q_Masa->locate("MASA_ID", masa);
-        return tables::AddProductLine(dm(), work, stok);
-    }
-    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
 };
 
 // A connection of its own holding rows with an uncommitted change, as a workstation in the

@@ -4,7 +4,7 @@
 #include "platform/ui/scriptedprompter.h"
 #include "tables/orderentry.h"
 #include "tables/u_L_Adisyon.h"
-#include "workstation.h"
+#include "panelterminal.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -15,24 +15,14 @@ using namespace sv;
 namespace {
 
 // A workstation with its table panel, as a waiter has it open.
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
-    TL_Adisyon panel{w.dm(), work, w.folder()};
+struct Terminal : test::PanelTerminal {
     data::Tdegiskenler vars{w.dm(), work};
 
-    explicit Terminal(const QString& db = QString()) : w(db)
+    explicit Terminal(const QString& db = QString()) : test::PanelTerminal(db, {{}, "admin", false, false})
     {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
+        panel = std::make_unique<TL_Adisyon>(dm(), work, w.folder());
     }
-    data::Tdm& dm() { return w.dm(); }
-    QString caption(int masa) { return panel.TableButtons[size_t(masa - 1)]->caption(); }
-    void add(int masa, int stok)
-    {
-        dm().Q_Masa->locate("MASA_ID", masa);
-        tables::AddProductLine(dm(), work, stok);
-    }
+    QString caption(int masa) { return panel->TableButtons[size_t(masa - 1)]->caption(); }
 };
 
 // Adds one line to a table on the given database, from a separate process.
@@ -135,10 +125,10 @@ private slots:
         b.w.setAyar("TCP_ID_SURE", 3);
         b.dm().TimerSayac = 0;
         a.add(2, 29);
-        b.panel.onTick();
-        b.panel.onTick();
+        b.panel->onTick();
+        b.panel->onTick();
         QCOMPARE(b.caption(2), QString("MASA 2"));  // not yet: every third tick
-        b.panel.onTick();
+        b.panel->onTick();
         QVERIFY(b.caption(2).startsWith("MASA 2 |"));
 
         // a period below 1 means off; "True" only in exactly that form
@@ -147,7 +137,7 @@ private slots:
             b.w.setAyar("TCP_ID_SURE", period);
             a.add(3, 29);
             for (int i = 0; i < 4; ++i)
-                b.panel.onTick();
+                b.panel->onTick();
             QCOMPARE(b.caption(3), QString("MASA 3"));
             a.dm().Q_Masa->locate("MASA_ID", 3);
             a.dm().Q_Adisyon->edit();
@@ -161,17 +151,17 @@ private slots:
         b.vars.HareketKontrol();
         a.add(6, 29);
         b.dm().Q_Stok_Hareket->edit();
-        b.panel.onTick();
+        b.panel->onTick();
         QCOMPARE(b.caption(6), QString("MASA 6"));
         b.dm().Q_Stok_Hareket->cancel();
         QDialog picker;
         QTimer::singleShot(0, &picker, [&] {
-            b.panel.onTick();
+            b.panel->onTick();
             picker.accept();
         });
         picker.exec();
         QCOMPARE(b.caption(6), QString("MASA 6"));
-        b.panel.onTick();
+        b.panel->onTick();
         QVERIFY(b.caption(6).startsWith("MASA 6 |"));
     }
 
@@ -197,7 +187,7 @@ private slots:
         Terminal b(a.w.mainDb());
         b.w.setAyar("TCP_ID", "True");
         b.w.setAyar("TCP_ID_SURE", 3600);  // no timed check during the test
-        b.panel.FormShow();
+        b.panel->FormShow();
         QVERIFY(b.dm().listensForSalesChanges());
         a.add(3, 29);
         QTRY_VERIFY_WITH_TIMEOUT(b.caption(3).startsWith("MASA 3 |"), 3000);

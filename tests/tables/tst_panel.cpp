@@ -12,7 +12,7 @@
 #include "tables/u_F_Garson.h"
 #include "tables/registration.h"
 #include "tables/u_L_Adisyon.h"
-#include "workstation.h"
+#include "panelterminal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,36 +33,22 @@ QVariant scalar(data::Tdm& dm, const QString& sql) { return dm.IBTransaction1.se
 
 class TestPanel : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::Workstation> w;
-    std::unique_ptr<data::WorkQueries> work;
-    std::unique_ptr<TL_Adisyon> panel;
     std::unique_ptr<ui::ScriptedPrompter> p;
     std::unique_ptr<ui::ScopedPrompter> scope;
+    std::unique_ptr<test::PanelTerminal> t;
 
-    data::Tdm& dm() { return w->dm(); }
-    void click(const QString& name)
-    {
-        auto* b = panel->findChild<QAbstractButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    data::Tdm& dm() { return t->dm(); }
+    void click(const QString& name) { t->click(name); }
     void typeSearch(const QString& text)
     {
         for (QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(panel->edt_StokAra, &press);
+            QApplication::sendEvent(t->panel->edt_StokAra, &press);
         }
     }
     // every control of the program, none wired unless the test wires it
     const windowkit::CommandRegistry declared = program::declaredCommands();
-    void buildPanel(const windowkit::CommandRegistry* commands = nullptr)
-    {
-        panel = std::make_unique<TL_Adisyon>(dm(), *work, w->folder(), nullptr, commands ? commands : &declared);
-        panel->resize(1280, 900);
-        panel->show();
-        panel->FormShow();
-        QVERIFY(panel->built());
-    }
+    void buildPanel(const windowkit::CommandRegistry* commands = nullptr) { t->buildPanel(commands ? commands : &declared); }
 
 private slots:
     void initTestCase() { text::setWorkstationLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
@@ -70,19 +56,12 @@ private slots:
     {
         p = std::make_unique<ui::ScriptedPrompter>();
         scope = std::make_unique<ui::ScopedPrompter>(*p);
-        w = std::make_unique<test::Workstation>();
-        w->setAyar("KULLANICI_ADI", "admin");
-        w->setDokunmatik("MASA_ZAMANLAYICI", "False");
-        work = std::make_unique<data::WorkQueries>(dm());
-        dm().Q_Kullanici->open();
-        dm().Q_Kullanici->locate("KULLANICI_ID", 1);
+        t = std::make_unique<test::PanelTerminal>(QString(), test::TerminalSetup{{}, "admin", true, false});
     }
     void cleanup()
     {
         QVERIFY2(p->ok(), qPrintable(p->report()));
-        panel.reset();
-        work.reset();
-        w.reset();
+        t.reset();
         scope.reset();
         p.reset();
     }
@@ -108,12 +87,12 @@ private slots:
         dm().IBTransaction1.execute("DELETE FROM T_MASA WHERE MASA_ID = 5");  // a gap in the numbers
         dm().commitMain();
         buildPanel();
-        QCOMPARE(panel->TableButtons[0]->caption(), QString("MASA 1"));
-        QVERIFY(!panel->TableButtons[4]);
-        QCOMPARE(panel->TableButtons[5]->pos(), panel->TableButtons[3]->pos() + QPoint(dm().dokunmatik("MASA_W").toInt(), 0));
-        QCOMPARE(panel->findChild<QAbstractButton*>("b_12"), panel->TableButtons[11]);
-        QVERIFY(panel->findChild<QAbstractButton*>("Grb_1"));
-        auto* tea = panel->findChild<ui::TouchButton*>(QStringLiteral("Stk_%1").arg(
+        QCOMPARE(t->panel->TableButtons[0]->caption(), QString("MASA 1"));
+        QVERIFY(!t->panel->TableButtons[4]);
+        QCOMPARE(t->panel->TableButtons[5]->pos(), t->panel->TableButtons[3]->pos() + QPoint(dm().dokunmatik("MASA_W").toInt(), 0));
+        QCOMPARE(t->panel->findChild<QAbstractButton*>("b_12"), t->panel->TableButtons[11]);
+        QVERIFY(t->panel->findChild<QAbstractButton*>("Grb_1"));
+        auto* tea = t->panel->findChild<ui::TouchButton*>(QStringLiteral("Stk_%1").arg(
             scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
         QVERIFY(tea);
         QCOMPARE(tea->caption(), QString("ÇAY-15,00"));
@@ -121,13 +100,13 @@ private slots:
         QCOMPARE(dm().Q_Masa->field("MASA_ID").asInteger(), 20);
         // exactly one product page shows: the first group's
         int visible = 0;
-        for (QWidget* page : panel->GroupPanels)
+        for (QWidget* page : t->panel->GroupPanels)
             visible += page && page->isVisible();
         QCOMPARE(visible, 1);
         if (!qEnvironmentVariableIsEmpty("SV_SCREENSHOTS")) {
-            panel->resize(1024, 768);
+            t->panel->resize(1024, 768);
             QApplication::processEvents();
-            panel->grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/panel.png");
+            t->panel->grab().save(qEnvironmentVariable("SV_SCREENSHOTS") + "/panel.png");
         }
     }
 
@@ -137,16 +116,16 @@ private slots:
         const qint64 counter = scalar(dm(), "SELECT COALESCE(TT, 0) FROM STOK_HAREKET_COUNT").toLongLong();
         click("b_3");
         QCOMPARE(dm().Q_Masa->field("MASA_ID").asInteger(), 3);
-        QCOMPARE(panel->cxDBLabel3->text(), QString("MASA 3"));
+        QCOMPARE(t->panel->cxDBLabel3->text(), QString("MASA 3"));
         QVERIFY(dm().Q_Adisyon->isEmpty());
         QCOMPARE(scalar(dm(), "SELECT COUNT(*) FROM T_ADISYON").toInt(), 0);
         QCOMPARE(scalar(dm(), "SELECT COALESCE(TT, 0) FROM STOK_HAREKET_COUNT").toLongLong(), counter);
         // commands on a free table are refused with the table of messages
-        panel->setCommand("btn_Nakit", [] { QFAIL("ran on a free table"); });
-        panel->setCommand("ToolButton26", [] { QFAIL("ran on a free table"); });
+        t->panel->setCommand("btn_Nakit", [] { QFAIL("ran on a free table"); });
+        t->panel->setCommand("ToolButton26", [] { QFAIL("ran on a free table"); });
         p->expectMessage("Adisyon Kapalı!").expectMessage("Adisyon Kapalı");
-        panel->runCommand("btn_Nakit");
-        panel->runCommand("ToolButton26");
+        t->panel->runCommand("btn_Nakit");
+        t->panel->runCommand("ToolButton26");
     }
 
     void firstProductOpensTheCheckAndPaintsTheTable()
@@ -158,11 +137,11 @@ private slots:
         QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
         QVERIFY(dm().Q_Masa->field("ACILIS_TARIHI").asDateTime().isValid());
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
-        auto* b3 = panel->TableButtons[2];
+        auto* b3 = t->panel->TableButtons[2];
         QCOMPARE(b3->caption(), QString("MASA 3 |15,00"));
         QCOMPARE(b3->backgroundColor(), ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger()));
-        QCOMPARE(panel->cxDBLabel1->text(), QString("15,00"));
-        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID IS NOT NULL").toInt(), 1);
+        QCOMPARE(t->panel->cxDBLabel1->text(), QString("15,00"));
+        QCOMPARE(committed(t->w.mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID IS NOT NULL").toInt(), 1);
     }
 
     // A table whose kitchen tickets are all bumped "Hazır" on a display (here by another
@@ -177,19 +156,19 @@ private slots:
         click("b_3");
         const int tea = scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt();
         click(QStringLiteral("Stk_%1").arg(tea));
-        auto* b3 = panel->TableButtons[2];
+        auto* b3 = t->panel->TableButtons[2];
         const QColor occupied = ui::colorFromWindows(dm().T_Dokunmatik->field("MASA_KAPALI_RENK").asInteger());
         const QColor ready = ui::colorFromWindows(tables::kReadyColour);
         QVERIFY(ready != occupied);
-        QVERIFY(QDir().mkpath(w->folder() + "/rapor"));
-        QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/mutfakfisi.xml"), w->folder() + "/rapor/mutfakfisi.xml"));
+        QVERIFY(QDir().mkpath(t->w.folder() + "/rapor"));
+        QVERIFY(QFile::copy(QStringLiteral(SV_TEMPLATES "/mutfakfisi.xml"), t->w.folder() + "/rapor/mutfakfisi.xml"));
         QCOMPARE(tables::printKitchenTicket(dm()), 1);
         QCOMPARE(b3->caption(), QString("MASA 3 |15,00"));
         QCOMPARE(b3->backgroundColor(), occupied);
 
-        data::Tdegiskenler state(dm(), *work);
+        data::Tdegiskenler state(dm(), t->work);
         auto bumpElsewhere = [this](const char* sql) {
-            test::Workstation other(w->mainDb());
+            test::Workstation other(t->w.mainDb());
             other->IBTransaction1.execute(QString::fromLatin1(sql));
             tables::noticeTicketsChanged(other.dm());
             other->commitMain();
@@ -198,7 +177,7 @@ private slots:
         QVERIFY(state.HareketKontrol());  // the bump moved the change counter
         QCOMPARE(b3->caption(), QString("MASA 3 |15,00 | HAZIR"));
         QCOMPARE(b3->backgroundColor(), ready);
-        QCOMPARE(panel->TableButtons[3]->caption(), QString("MASA 4"));  // the others as they were
+        QCOMPARE(t->panel->TableButtons[3]->caption(), QString("MASA 4"));  // the others as they were
 
         bumpElsewhere("UPDATE T_MUTFAK_FIS SET HAZIR_TARIHI = NULL");  // "Geri Al"
         QVERIFY(state.HareketKontrol());
@@ -219,7 +198,7 @@ private slots:
     {
         const int tea = 29;  // any product of the demo menu
         for (const char* grouping : {"True", "False"}) {
-            w->setAyar("STOK_GRUPLAMA", grouping);
+            t->w.setAyar("STOK_GRUPLAMA", grouping);
             dm().Q_Masa->close();
             buildPanel();
             const int table = QByteArray(grouping) == "True" ? 4 : 6;
@@ -228,7 +207,7 @@ private slots:
                 click(QStringLiteral("Stk_%1").arg(tea));
             QCOMPARE(dm().Q_Stok_Hareket->recordCount(), QByteArray(grouping) == "True" ? 1 : 3);
             QCOMPARE(dm().qry_Sum->field("T_MIKTAR").asFloat(), 3.0);
-            panel.reset();
+            t->panel.reset();
         }
     }
 
@@ -240,7 +219,7 @@ private slots:
         click("b_9");
         QVERIFY(dm().Q_Adisyon->isEmpty());
         {
-            test::Workstation other(w->mainDb());
+            test::Workstation other(t->w.mainDb());
             other->IBTransaction1.execute("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (9, 1)");
             other->IBTransaction1.execute("INSERT INTO T_STOK_HAREKET (ADISYON_ID, STOK_ID, KAYIT_ID) "
                                           "SELECT ADISYON_ID, 2, 2 FROM T_ADISYON WHERE MASA_ID = 9");
@@ -250,18 +229,18 @@ private slots:
         QCOMPARE(dm().Q_Adisyon->recordCount(), 1);
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
 
-        QVERIFY(!panel->busy());
-        QTableView* view = panel->cxGrid1->view();
+        QVERIFY(!t->panel->busy());
+        QTableView* view = t->panel->cxGrid1->view();
         const QModelIndex note = view->model()->index(0, dm().Q_Stok_Hareket->fieldIndex("MUTFAK_ACIKLAMA"));
         view->setCurrentIndex(note);
         view->edit(note);
-        QVERIFY(panel->cxGrid1->isEditingCell());
-        QVERIFY(panel->busy());
+        QVERIFY(t->panel->cxGrid1->isEditingCell());
+        QVERIFY(t->panel->busy());
         QWidget* editor = view->indexWidget(note) ? view->indexWidget(note) : QApplication::focusWidget();
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Escape);
-        QVERIFY(!panel->cxGrid1->isEditingCell());
-        QVERIFY(!panel->busy());
+        QVERIFY(!t->panel->cxGrid1->isEditingCell());
+        QVERIFY(!t->panel->busy());
     }
 
     void twoOpenChecksRefuseTheAdd()
@@ -280,7 +259,7 @@ private slots:
     {
         buildPanel();
         click("b_8");
-        test::Workstation other(w->mainDb());
+        test::Workstation other(t->w.mainDb());
         other->IBTransaction1.execute("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (8, 1)");
         other->commitMain();
         click("Stk_2");
@@ -301,36 +280,36 @@ private slots:
             {"False", "it's", {}},           // a quote is only text
             {"True", "i", {}},               // shown as "İ"
         };
-        w->setAyar("STOK_CASE", "True");
+        t->w.setAyar("STOK_CASE", "True");
         for (const Case& c : cases) {
-            w->setAyar("STOK_ARAMA_OPSIYON", c.option);
-            panel->edt_StokAra->clear();
+            t->w.setAyar("STOK_ARAMA_OPSIYON", c.option);
+            t->panel->edt_StokAra->clear();
             typeSearch(c.typed);
             if (c.typed == "i") {
-                QCOMPARE(panel->edt_StokAra->text(), QString("İ"));
-                QVERIFY((*work)[10].recordCount() > 5);
+                QCOMPARE(t->panel->edt_StokAra->text(), QString("İ"));
+                QVERIFY(t->work[10].recordCount() > 5);
                 continue;
             }
             QStringList found;
-            for (int r = 0; r < (*work)[10].recordCount(); ++r)
-                found << (*work)[10].value(r, 0).toString();
+            for (int r = 0; r < t->work[10].recordCount(); ++r)
+                found << t->work[10].value(r, 0).toString();
             found.sort();
             QStringList expected = c.expected;
             expected.sort();
             QCOMPARE(found, expected);
         }
-        panel->edt_StokAra->clear();
+        t->panel->edt_StokAra->clear();
         typeSearch("ayr");
-        QVERIFY(panel->DBGrid1->isVisible());
-        QTest::keyClick(panel->edt_StokAra, Qt::Key_Return);
+        QVERIFY(t->panel->DBGrid1->isVisible());
+        QTest::keyClick(t->panel->edt_StokAra, Qt::Key_Return);
         QCOMPARE(dm().Q_Stok_Hareket->field("STOK_ADI").asString(), QString("AYRAN"));
-        QVERIFY(!panel->DBGrid1->isVisible());
-        QCOMPARE(panel->edt_StokAra->text(), QString());
+        QVERIFY(!t->panel->DBGrid1->isVisible());
+        QCOMPARE(t->panel->edt_StokAra->text(), QString());
         // nothing found: "Stok Yok", and the list stays
         typeSearch("zzz");
         p->expectMessage("Stok Yok");
-        QTest::keyClick(panel->edt_StokAra, Qt::Key_Return);
-        QVERIFY(panel->DBGrid1->isVisible());
+        QTest::keyClick(t->panel->edt_StokAra, Qt::Key_Return);
+        QVERIFY(t->panel->DBGrid1->isVisible());
     }
 
     // The stored sizes are where the panel starts, not limits: the user drags the three
@@ -340,25 +319,25 @@ private slots:
         buildPanel();
         QApplication::processEvents();
         for (const char* handle : {"cxSplitter2", "cxSplitter3"})
-            QVERIFY2(panel->findChild<QSplitterHandle*>(QLatin1String(handle)), handle);
-        QVERIFY(panel->findChild<QSplitter*>("cxSplitter1"));
-        const int groups = panel->pnl_Grubu->width() + 37, products = panel->pnl_Stok->width() + 55;
-        const int tables = panel->pnl_MasaBaslik->height() + 41;
-        auto* columns = qobject_cast<QSplitter*>(panel->cxSplitter2->parentWidget());
+            QVERIFY2(t->panel->findChild<QSplitterHandle*>(QLatin1String(handle)), handle);
+        QVERIFY(t->panel->findChild<QSplitter*>("cxSplitter1"));
+        const int groups = t->panel->pnl_Grubu->width() + 37, products = t->panel->pnl_Stok->width() + 55;
+        const int tables = t->panel->pnl_MasaBaslik->height() + 41;
+        auto* columns = qobject_cast<QSplitter*>(t->panel->cxSplitter2->parentWidget());
         columns->setSizes({groups, products, columns->width() - groups - products});
-        panel->cxSplitter1->setSizes({tables, panel->cxSplitter1->height() - tables});
+        t->panel->cxSplitter1->setSizes({tables, t->panel->cxSplitter1->height() - tables});
         QApplication::processEvents();
-        QCOMPARE(panel->pnl_Grubu->width(), groups);
-        QCOMPARE(panel->pnl_Stok->width(), products);
-        panel->findChild<QAction*>("po_PanelKaydet")->trigger();
+        QCOMPARE(t->panel->pnl_Grubu->width(), groups);
+        QCOMPARE(t->panel->pnl_Stok->width(), products);
+        t->panel->findChild<QAction*>("po_PanelKaydet")->trigger();
         QCOMPARE(dm().dokunmatik("GRUBU_PANEL_W").toInt(), groups);
         QCOMPARE(dm().dokunmatik("STOK_PANEL_W").toInt(), products);
         QCOMPARE(dm().dokunmatik("MASA_PANEL_W").toInt(), tables);
         buildPanel();
         QApplication::processEvents();
-        QCOMPARE(panel->pnl_Grubu->width(), groups);
-        QCOMPARE(panel->pnl_Stok->width(), products);
-        QCOMPARE(panel->pnl_MasaBaslik->height(), tables);
+        QCOMPARE(t->panel->pnl_Grubu->width(), groups);
+        QCOMPARE(t->panel->pnl_Stok->width(), products);
+        QCOMPARE(t->panel->pnl_MasaBaslik->height(), tables);
     }
 
     // Delete asks to cancel the current line wherever the focus is: the search box, the check's
@@ -379,8 +358,8 @@ private slots:
         click("b_4");
         click(QStringLiteral("Stk_%1").arg(scalar(dm(), "SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = 'ÇAY'").toInt()));
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 1);
-        panel->activateWindow();
-        QWidget* target = panel->findChild<QWidget*>(focus);
+        t->panel->activateWindow();
+        QWidget* target = t->panel->findChild<QWidget*>(focus);
         QVERIFY(target);
         if (auto* grid = qobject_cast<ui::DataGrid*>(target))
             target = grid->view();
@@ -389,17 +368,17 @@ private slots:
             dm().Q_Adisyon->edit();
             dm().Q_Adisyon->field("ACIKLAMA").setValue(QStringLiteral("az şekerli"));
             dm().Q_Adisyon->post();
-            QCOMPARE(panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
-            panel->cxDBMemo1->moveCursor(QTextCursor::Start);
+            QCOMPARE(t->panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
+            t->panel->cxDBMemo1->moveCursor(QTextCursor::Start);
         }
         p->answerQuestion(true, QStringLiteral("Adisyon hareket iptal edilecek! Onaylıyor musunuz?"));
         QTest::keyClick(target, Qt::Key_Delete);
         QCOMPARE(dm().Q_Stok_Hareket->recordCount(), 0);
-        QCOMPARE(committed(w->mainDb(), "SELECT IPTAL_ID FROM T_STOK_HAREKET").toInt(), 2);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT IPTAL_ID FROM T_STOK_HAREKET").toInt(), 2);
         if (focus == "cxDBMemo1") {  // no character went
-            QCOMPARE(panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
+            QCOMPARE(t->panel->cxDBMemo1->toPlainText(), QStringLiteral("az şekerli"));
             target->clearFocus();
-            QCOMPARE(committed(w->mainDb(), "SELECT ACIKLAMA FROM T_ADISYON").toString(), QStringLiteral("az şekerli"));
+            QCOMPARE(committed(t->w.mainDb(), "SELECT ACIKLAMA FROM T_ADISYON").toString(), QStringLiteral("az şekerli"));
         }
     }
 
@@ -415,13 +394,13 @@ private slots:
                                     "PANEL_BASLIKIPTAL = 'False' WHERE KULLANICI_ID = 1");
         dm().commitMain();
         dm().Q_KullaniciHareket->reopen();
-        panel->FormShow();
-        QTest::keyClick(panel->edt_StokAra, Qt::Key_Delete);
-        const windowkit::CommandContext context{dm(), *work, w->folder()};
+        t->panel->FormShow();
+        QTest::keyClick(t->panel->edt_StokAra, Qt::Key_Delete);
+        const windowkit::CommandContext context{dm(), t->work, t->w.folder()};
         (*commands.find(windowkit::Surface::Panel, "po_iAdisyonHareket"))(context);  // asks nothing
         (*commands.find(windowkit::Surface::Panel, "btn_BaslikIptal"))(context);
-        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE IPTAL_ID = 1").toInt(), 1);
-        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM T_ADISYON WHERE IPTAL_ID = 1 AND ACIK_KAPALI = 2").toInt(), 1);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT COUNT(*) FROM T_STOK_HAREKET WHERE IPTAL_ID = 1").toInt(), 1);
+        QCOMPARE(committed(t->w.mainDb(), "SELECT COUNT(*) FROM T_ADISYON WHERE IPTAL_ID = 1 AND ACIK_KAPALI = 2").toInt(), 1);
     }
 
     // Until a layout of his own is saved the line grid shows every line column, in the table's
@@ -435,19 +414,19 @@ private slots:
             "YAZDIR_KALAN", "YAZDIR_CIKAN", "STOK_ADI", "SN_TUT", "GARSON", "GARSON_ID", "GRUBU_ID", "GRUBU", "MASA_D",
             "HABERLESME_ID", "DEGISEN_KAYIT_ID", "YAZDIRMA_DURUM", "MIKTAR_2", "TURU", "TURU_ID", "SILME_ID",
             "KAYIT_ID", "FIS_NO"};
-        QCOMPARE(panel->cxGrid1->columnOrder(), order);
+        QCOMPARE(t->panel->cxGrid1->columnOrder(), order);
         for (const QString& f : order)
-            QVERIFY2(panel->cxGrid1->isColumnVisible(f), qPrintable(f));
+            QVERIFY2(t->panel->cxGrid1->isColumnVisible(f), qPrintable(f));
         QStringList headers;
-        for (const ui::GridColumn& c : panel->cxGrid1->columns())
+        for (const ui::GridColumn& c : t->panel->cxGrid1->columns())
             if (c.field == "SATIS_FIYATI" || c.field == "MUTFAK_ACIKLAMA")
                 headers << c.caption;
         QCOMPARE(headers, (QStringList{"FIYAT", "ACIKLAMA"}));
         // a saved layout is what the next panel shows
-        panel->cxGrid1->setColumnVisible("SN", false);
-        QVERIFY(panel->cxGrid1->saveLayout(w->folder()));
+        t->panel->cxGrid1->setColumnVisible("SN", false);
+        QVERIFY(t->panel->cxGrid1->saveLayout(t->w.folder()));
         buildPanel();
-        QVERIFY(!panel->cxGrid1->isColumnVisible("SN"));
+        QVERIFY(!t->panel->cxGrid1->isColumnVisible("SN"));
     }
 
     // Add one and take one are picture buttons; the other quantity buttons carry their numbers.
@@ -455,18 +434,18 @@ private slots:
     {
         buildPanel();
         for (const char* name : {"ToolButton18", "ToolButton19"}) {
-            auto* b = panel->findChild<QToolButton*>(QLatin1String(name));
+            auto* b = t->panel->findChild<QToolButton*>(QLatin1String(name));
             QVERIFY(b);
             QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
             QVERIFY(!b->icon().isNull());
         }
-        QCOMPARE(panel->findChild<QToolButton*>("ToolButton18")->toolTip(), QString("+1"));
-        QCOMPARE(panel->findChild<QToolButton*>("ToolButton5")->toolButtonStyle(), Qt::ToolButtonTextOnly);
+        QCOMPARE(t->panel->findChild<QToolButton*>("ToolButton18")->toolTip(), QString("+1"));
+        QCOMPARE(t->panel->findChild<QToolButton*>("ToolButton5")->toolButtonStyle(), Qt::ToolButtonTextOnly);
     }
 
     void waiterIsAskedWhenRequired()
     {
-        w->setAyar("GARSON_OPSIYON", "True");
+        t->w.setAyar("GARSON_OPSIYON", "True");
         dm().hooks.pickWaiter = [](data::Tdm& d) {
             TF_Garson picker(d);
             QTimer::singleShot(0, &picker, [&picker] {
@@ -482,7 +461,7 @@ private slots:
         click("b_10");
         click("Stk_3");
         QCOMPARE(dm().Q_Stok_Hareket->field("GARSON").asString(), QString("AYŞE"));
-        QCOMPARE(committed(w->mainDb(), "SELECT GARSON FROM T_STOK_HAREKET").toString(), QString("AYŞE"));
+        QCOMPARE(committed(t->w.mainDb(), "SELECT GARSON FROM T_STOK_HAREKET").toString(), QString("AYŞE"));
     }
 
     // The waiter is asked before the line's unit starts: while the window waits, this workstation
@@ -490,7 +469,7 @@ private slots:
     // Asked once per new line, never for a grouped line raised, never with the option off.
     void waiterIsAskedBeforeTheLineHoldsAnything()
     {
-        test::Workstation other(w->mainDb());
+        test::Workstation other(t->w.mainDb());
         int asked = 0;
         QStringList held;
         dm().hooks.pickWaiter = [&](data::Tdm& d) {
@@ -512,29 +491,29 @@ private slots:
             return scalar(dm(), QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
                                     .arg(QString::fromUtf8(name))).toInt();
         };
-        data::Tdegiskenler(dm(), *work).SatisTablolariAc();
+        data::Tdegiskenler(dm(), t->work).SatisTablolariAc();
         QVERIFY(dm().Q_Masa->locate("MASA_ID", 3));
-        w->setAyar("STOK_GRUPLAMA", "True");
-        tables::AddProductLine(dm(), *work, id("ÇAY"));  // option off
+        t->w.setAyar("STOK_GRUPLAMA", "True");
+        tables::AddProductLine(dm(), t->work, id("ÇAY"));  // option off
         QCOMPARE(asked, 0);
-        w->setAyar("GARSON_OPSIYON", "True");
-        QCOMPARE(tables::AddProductLine(dm(), *work, id("ÇAY")).outcome, tables::AddResult::Outcome::Raised);
+        t->w.setAyar("GARSON_OPSIYON", "True");
+        QCOMPARE(tables::AddProductLine(dm(), t->work, id("ÇAY")).outcome, tables::AddResult::Outcome::Raised);
         QCOMPARE(asked, 0);
-        tables::AddProductLine(dm(), *work, id("ADANA KEBAP"));  // the check open: its row is free
+        tables::AddProductLine(dm(), t->work, id("ADANA KEBAP"));  // the check open: its row is free
         QCOMPARE(asked, 1);
         const int check = dm().Q_Adisyon->field("ADISYON_ID").asInteger();
-        QCOMPARE(committed(w->mainDb(), QStringLiteral("SELECT GARSON FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
+        QCOMPARE(committed(t->w.mainDb(), QStringLiteral("SELECT GARSON FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
                                                        "AND STOK_ID = %2").arg(check).arg(id("ADANA KEBAP")))
                      .toString(),
                  QString("AYŞE"));
         // a free table: nothing held while asked, not even the table's row
         tables::cancelCheck(dm());
-        tables::AddProductLine(dm(), *work, id("ÇAY"));
+        tables::AddProductLine(dm(), t->work, id("ÇAY"));
         QCOMPARE(asked, 2);
         // lines added together: one waiter for all of them
-        tables::AddLines(dm(), *work, {{id("ÇAY"), 2}, {id("ADANA KEBAP"), 1}});
+        tables::AddLines(dm(), t->work, {{id("ÇAY"), 2}, {id("ADANA KEBAP"), 1}});
         QCOMPARE(asked, 3);
-        QCOMPARE(committed(w->mainDb(), QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
+        QCOMPARE(committed(t->w.mainDb(), QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1 "
                                                        "AND GARSON = 'AYŞE'").arg(dm().Q_Adisyon->field("ADISYON_ID").asInteger()))
                      .toInt(),
                  3);

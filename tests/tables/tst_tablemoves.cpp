@@ -15,7 +15,7 @@
 #include "windowkit/commands.h"
 #include "windowtest.h"
 #include "windowkit/u_F_Wait.h"
-#include "workstation.h"
+#include "terminal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,29 +29,12 @@ using Outcome = tables::TableMoveResult::Outcome;
 
 namespace {
 
-struct Terminal {
-    test::Workstation w;
-    data::WorkQueries work{w.dm()};
-
-    explicit Terminal(const QString& db = QString()) : w(db)
-    {
-        w.setAyar("KULLANICI_ADI", "admin");
-        w.setAyar("STOK_GRUPLAMA", "False");
-        w.setDokunmatik("MASA_ZAMANLAYICI", "False");
-        data::Tdegiskenler(w.dm(), work).SatisTablolariAc();
-    }
-    data::Tdm& dm() { return w.dm(); }
-    void select(int masa) { QVERIFY(dm().Q_Masa->locate("MASA_ID", masa)); }
-    int stok(const char* name)
-    {
-        return dm().IBTransaction1.selectValue(QStringLiteral("SELECT STOK_ID FROM T_STOK WHERE STOK_ADI = '%1'")
-                                                   .arg(QString::fromUtf8(name))).toInt();
-    }
+struct Terminal : test::Terminal {
+    explicit Terminal(const QString& db = QString()) : test::Terminal(db, {{{"STOK_GRUPLAMA", "False"}}}) {}
     // A line of the product on the table, with that quantity; its SN.
     int line(int masa, const char* product, double miktar = 1)
     {
-        select(masa);
-        tables::AddProductLine(dm(), work, stok(product));
+        add(masa, product);
         const int sn = dm().Q_Stok_Hareket->field("SN").asInteger();
         if (miktar != 1) {
             dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = %1 WHERE SN = %2").arg(miktar).arg(sn));
@@ -60,11 +43,6 @@ struct Terminal {
         }
         return sn;
     }
-    int check() { return dm().Q_Adisyon->field("ADISYON_ID").asInteger(); }
-    // What another workstation sees.
-    QVariant scalar(const QString& sql) { return test::committed(w.mainDb(), sql); }
-    // What this workstation's own transaction sees, committed or not.
-    QVariant own(const QString& sql) { return dm().IBTransaction1.selectValue(sql); }
     int occupancy(int masa) { return scalar(QStringLiteral("SELECT ACIK_KAPALI FROM T_MASA WHERE MASA_ID = %1").arg(masa)).toInt(); }
 };
 

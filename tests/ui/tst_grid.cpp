@@ -9,6 +9,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompter.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,7 @@ private slots:
     void filterRow_data();
     void filterRow();
     void rowsArriveLazily();
+    void modelKeepsItsContract();
     void footerSumsTheShownRows_data();
     void footerSumsTheShownRows();
     void layoutSavedAndRestored();
@@ -173,6 +175,7 @@ void GridTest::filterRow()
 {
     QFETCH(QStringList, filters);
     QFETCH(QStringList, shown);
+    QAbstractItemModelTester tester(grid->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     stok->moveTo(39);
     // typed into the filter row's editor
     QLineEdit* editor = grid->filterEditor(filters.first().section('=', 0, 0));
@@ -198,6 +201,40 @@ void GridTest::filterRow()
     QCOMPARE(grid->visibleRowCount(), 40);
     QCOMPARE(kodu(stok->currentRow()), standing);
     QCOMPARE(kodu(grid->datasetRow(grid->view()->currentIndex().row())), standing);
+}
+
+// The grid's model (the dataset's, filtered) keeps Qt's model contract while rows arrive in
+// batches, a filter narrows and widens, rows are edited, added and abandoned, and the dataset is
+// closed and opened again.
+void GridTest::modelKeepsItsContract()
+{
+    Dataset lazy(QStringLiteral("Q_Stok"), Kind::Editable, tr());
+    lazy.setSql(QStringLiteral("select * from T_STOK order by STOK_ID"));
+    lazy.setFetchBatch(10);
+    lazy.open();
+    DataGrid g;
+    g.setColumns(productColumns());
+    g.setFilterRowVisible(true);
+    g.setDataset(&lazy);
+    QAbstractItemModelTester tester(g.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    g.resize(700, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.view()->verticalScrollBar()->setValue(g.view()->verticalScrollBar()->maximum());
+    g.setFilterText(QStringLiteral("STOK_ADI"), QStringLiteral("çorba"));
+    QCOMPARE(g.visibleRowCount(), 5);
+    lazy.edit();
+    lazy.field(QStringLiteral("STOK_ADI")).setValue(QStringLiteral("KREMALI ÇORBA"));
+    lazy.post();
+    lazy.append();
+    lazy.field(QStringLiteral("STOK_ADI")).setValue(QStringLiteral("YENİ ÇORBA"));
+    lazy.cancel();
+    g.clearFilters();
+    QCOMPARE(g.visibleRowCount(), lazy.recordCount());
+    lazy.close();
+    QCOMPARE(g.visibleRowCount(), 0);
+    lazy.open();
+    QCOMPARE(g.view()->model()->rowCount(), lazy.recordCount());
 }
 
 // The view fetches as it scrolls; the filter fetches the rest only once something is typed.

@@ -1,9 +1,8 @@
 // servinola-admin: create the databases and workspaces Servinola runs on.
 #include "data/databases.h"
 #include "data/upgrade.h"
-#include "platform/text/shipped.h"
+#include "data/workspace.h"
 #include "server.h"
-#include "workspace.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -252,14 +251,11 @@ int main(int argc, char** argv)
                 std::cerr << "servinola-admin: the administrator needs a password\n";
                 return 2;
             }
-            sv::admin::WorkspaceOptions options;
+            sv::data::WorkspaceOptions options;  // templates from the package's data folder, else built in
             options.demo = a.demo;
             options.adminPassword = a.adminPassword;
             options.credentials = credentials;
-            if (const QString shipped = sv::text::shippedDataFolder();
-                !shipped.isEmpty() && QFileInfo(shipped + "/rapor").isDir())
-                options.templateSource = shipped + "/rapor";
-            sv::admin::initWorkspace(a.target, options);
+            sv::data::initWorkspace(a.target, options);
         }
     } catch (const sv::fb::Error& e) {
         std::cerr << "servinola-admin: " << qPrintable(e.message()) << "\n";

@@ -44,12 +44,12 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && ds_->canFetchMore();
+    return !parent.isValid() && changing_ == 0 && ds_->canFetchMore();
 }
 
 void DatasetModel::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid())
+    if (parent.isValid() || changing_ > 0)
         return;
     // Called from inside the view's own code: an error must not unwind through it. The rows
     // fetched so far stay; the dataset asks no more.

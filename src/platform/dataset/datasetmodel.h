@@ -22,17 +22,19 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    // The dataset tells its model about changes at the right moments.
-    void aboutToReset() { beginResetModel(); }
-    void didReset() { endResetModel(); }
-    void aboutToInsert(int first, int last) { beginInsertRows({}, first, last); }
-    void didInsert() { endInsertRows(); }
-    void aboutToRemove(int row) { beginRemoveRows({}, row, row); }
-    void didRemove() { endRemoveRows(); }
+    // The dataset tells its model about changes at the right moments. While one is under way
+    // nothing more is fetched (a view or a slot asking then would nest a change in a change).
+    void aboutToReset() { ++changing_; beginResetModel(); }
+    void didReset() { endResetModel(); --changing_; }
+    void aboutToInsert(int first, int last) { ++changing_; beginInsertRows({}, first, last); }
+    void didInsert() { endInsertRows(); --changing_; }
+    void aboutToRemove(int row) { ++changing_; beginRemoveRows({}, row, row); }
+    void didRemove() { endRemoveRows(); --changing_; }
     void rowChanged(int row);
 
 private:
     Dataset* ds_;
+    int changing_ = 0;
 };
 
 }  // namespace sv::ds

@@ -1,6 +1,6 @@
 #include "workspace.h"
 
-#include "data/databases.h"
+#include "databases.h"
 #include "platform/text/shipped.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
-namespace sv::admin {
+namespace sv::data {
 
 namespace {
 
@@ -42,6 +42,20 @@ void copyTemplates(const QString& from, const QString& to)
 
 }  // namespace
 
+QString defaultTemplateSource()
+{
+    const QString shipped = text::shippedDataFolder();
+    if (!shipped.isEmpty() && QFileInfo(shipped + QStringLiteral("/rapor")).isDir())
+        return shipped + QStringLiteral("/rapor");
+    return QStringLiteral(":/rapor");
+}
+
+bool holdsWorkspace(const QString& dir)
+{
+    const QDir d(dir);
+    return d.exists(QStringLiteral("database.txt")) || d.exists(QStringLiteral("DB_AYAR.GDB"));
+}
+
 bool writeBackgroundPicture(const QString& path)
 {
     QImage img(1280, 800, QImage::Format_RGB32);
@@ -69,17 +83,21 @@ void initWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     const bool existed = dir.exists();
     if (existed && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         throw fb::Error(QStringLiteral("%1 is not empty; choose a new or empty folder").arg(dirPath));
-    if (!QDir().mkpath(dirPath) || !dir.mkpath(QStringLiteral("data")) || !dir.mkpath(QStringLiteral("ini")))
+    if (!QDir().mkpath(dirPath) || (options.mainDatabase.isEmpty() && !dir.mkpath(QStringLiteral("data"))) ||
+        !dir.mkpath(QStringLiteral("ini")))
         throw fb::Error(QStringLiteral("Cannot create the folder %1").arg(dirPath));
     const QString root = QFileInfo(dirPath).absoluteFilePath();
-    const QString mainDb = root + QStringLiteral("/data/SERVINOLA.FDB");
+    const bool ownDatabase = options.mainDatabase.isEmpty();
+    const QString mainDb = ownDatabase ? root + QStringLiteral("/data/SERVINOLA.FDB") : options.mainDatabase;
 
     try {
-        data::MainDatabaseOptions mainOptions;
-        mainOptions.demo = options.demo;
-        mainOptions.adminPassword = options.adminPassword;
-        data::createMainDatabase(mainDb, options.credentials, mainOptions);
-        data::createSettingsDatabase(root + QStringLiteral("/DB_AYAR.GDB"), options.credentials);
+        if (ownDatabase) {
+            MainDatabaseOptions mainOptions;
+            mainOptions.demo = options.demo;
+            mainOptions.adminPassword = options.adminPassword;
+            createMainDatabase(mainDb, options.credentials, mainOptions);
+        }
+        createSettingsDatabase(root + QStringLiteral("/DB_AYAR.GDB"), options.credentials);
         writeTextFile(root + QStringLiteral("/database.txt"), mainDb.toUtf8() + "\r\n");
         writeTextFile(root + QStringLiteral("/servinola.conf"),
                       "# Firebird user and password of this workstation's connections.\n"
@@ -106,4 +124,4 @@ void initWorkspace(const QString& dirPath, const WorkspaceOptions& options)
     }
 }
 
-}  // namespace sv::admin
+}  // namespace sv::data
