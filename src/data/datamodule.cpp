@@ -564,7 +564,7 @@ void Tdm::reconnect()
                 open.push_back(std::move(r));
             }
         if (flags.FaturaModu == 2 && !lostWork_.contains(Q_Fatura->name()))
-            lostWork_ << QStringLiteral("T_FATURA");
+            lostWork_ << Q_Fatura->name();  // a document not saved: its header and lines are gone
         reopen_ = std::move(open);
         relisten_ = relisten_ || salesEvents_ != nullptr;
     }
