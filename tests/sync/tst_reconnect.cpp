@@ -4,6 +4,8 @@
 #include "app/u_F_Giris.h"
 #include "data/databases.h"
 #include "platform/ui/scriptedprompter.h"
+#include "stock/documents.h"
+#include "stock/u_F_StokGiris.h"
 #include "tables/orderentry.h"
 #include "tables/u_L_Adisyon.h"
 #include "testdb.h"
@@ -126,6 +128,12 @@ private slots:
         a.dm->Q_Kasa->open();
         a.dm->Q_Kasa->append();
         a.dm->Q_Kasa->field("KASA_ADI").setValue(QStringLiteral("YENİ KASA"));
+        // and a stock receipt not saved, its card open
+        const int documents = readCommitted(db_, QStringLiteral("SELECT COUNT(*) FROM T_FATURA")).toInt();
+        stock::startDocument(*a.dm, stock::DocumentKind::Purchase);
+        stock::addProductLine(*a.dm, stokId_);
+        TF_StokGiris card(*a.dm);
+        card.show();
         QSignalSpy lostB(b.dm.get(), &data::Tdm::connectionLost);
 
         {
@@ -160,7 +168,10 @@ private slots:
                                         .arg(adisyon)).toInt(), 1);
         QVERIFY(readCommitted(db_, QStringLiteral("SELECT MASA_ADI FROM T_MASA WHERE MASA_ID = 5")).toString() !=
                 QLatin1String("KAYIP"));
-        QCOMPARE(a.dm->lostWork(), QStringList{QStringLiteral("Q_Kasa")});
+        QCOMPARE(a.dm->lostWork(), (QStringList{QStringLiteral("Q_Kasa"), QStringLiteral("Q_Fatura")}));
+        QCOMPARE(readCommitted(db_, QStringLiteral("SELECT COUNT(*) FROM T_FATURA")).toInt(), documents);
+        QVERIFY2(!card.isVisible(), "the card of the lost document ended");
+        QCOMPARE(a.dm->flags.FaturaModu, 0);
         QVERIFY(b.dm->lostWork().isEmpty());
 
         // the datasets are open again where they stood, the work queries too
