@@ -24,6 +24,8 @@ if ! ss -ltn 2>/dev/null | grep -q ':3050 '; then
   su -s /bin/sh firebird -c "/usr/sbin/fbguard -pidfile /run/firebird3.0/fbguard.pid -daemon -forever"
   for _ in $(seq 50); do ss -ltn 2>/dev/null | grep -q ':3050 ' && break; sleep 0.2; done
   cp /run/firebird3.0/fbguard.pid "$state/fbguard.pid" 2>/dev/null || true
+  # a test that stops and starts the server (tests/support/test-server.sh) keeps this up to date
+  echo "export SERVINOLA_TEST_SERVER_PIDFILE=$state/fbguard.pid" >>"$envfile"
 fi
 if ss -ltn 2>/dev/null | grep -q ':3050 '; then
   dbdir=/var/lib/servinola-test

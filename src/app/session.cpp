@@ -110,6 +110,8 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
     try {
         dm.connectMain(connectionString);
     } catch (const fb::Error& e) {
+        if (e.isConnectionLost())
+            throw;  // the server is away: the program's reconnecting takes it over
         return {Outcome::DatabaseError, QStringLiteral("Database hatası; text dosyasını kontrol ediniz!"), e.message()};
     }
 

@@ -39,6 +39,8 @@ struct LoginResult {
 // The "Giriş" steps: reconnect the chosen database, find the typed user (exactly, by
 // parameter), check the password against its salted hash (a legacy plain value is accepted
 // once and replaced by its hash), then remember the name on this workstation.
+// A server that cannot be reached (fb::Error::isConnectionLost) is thrown, not returned: the
+// window's reconnecting (windowkit::ConnectionKeeper) takes it over.
 LoginResult login(data::Tdm& dm, const QString& connectionString, const QString& user, const QString& password);
 
 // The administrator's upgrade at login: whichever of the two databases is older than the

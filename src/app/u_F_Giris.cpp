@@ -5,6 +5,7 @@
 
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
+#include "windowkit/connectionkeeper.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,11 +26,19 @@ TF_Giris::TF_Giris(const QString& folder, const sv::fb::Credentials& credentials
     setObjectName(QStringLiteral("F_Giris"));
     dm_ = std::make_unique<sv::data::Tdm>(credentials);
     dm_->setProgramFolder(folder);
+    keeper_ = std::make_unique<sv::windowkit::ConnectionKeeper>(*dm_);
+    keeper_->setReconnect([this] { dm_->connectMain(c_DB->currentText()); });
     buildWindow();
     FormCreate();
 }
 
 TF_Giris::~TF_Giris() = default;
+
+std::unique_ptr<sv::data::Tdm> TF_Giris::takeDataModule()
+{
+    keeper_.reset();  // the main window keeps the connection from now on
+    return std::move(dm_);
+}
 
 void TF_Giris::buildWindow()
 {

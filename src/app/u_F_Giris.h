@@ -12,6 +12,10 @@
 
 #include <memory>
 
+namespace sv::windowkit {
+class ConnectionKeeper;
+}
+
 class TF_Giris : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +26,7 @@ public:
     bool settingsOpen() const { return settingsOpen_; }
     sv::data::Tdm* dm() const { return dm_.get(); }
     // The main window takes the data module over after a successful login.
-    std::unique_ptr<sv::data::Tdm> takeDataModule() { return std::move(dm_); }
+    std::unique_ptr<sv::data::Tdm> takeDataModule();
 
     QComboBox* c_DB;
     QLineEdit* edt_kullanici;
@@ -41,6 +45,8 @@ protected:
 
 private:
     std::unique_ptr<sv::data::Tdm> dm_;
+    // a server lost at the login: told once, the chosen database connected again meanwhile
+    std::unique_ptr<sv::windowkit::ConnectionKeeper> keeper_;
     QString folder_;
     bool settingsOpen_ = false;
 

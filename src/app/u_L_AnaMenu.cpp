@@ -87,6 +87,7 @@ TL_AnaMenu::TL_AnaMenu(const QString& folder, const sv::fb::Credentials& credent
 TL_AnaMenu::~TL_AnaMenu()
 {
     delete F_Wait;
+    keeper_.reset();
     degiskenler_.reset();
     work_.reset();
     dm_.reset();
@@ -267,6 +268,12 @@ bool TL_AnaMenu::FormShow()
             return false;
         dm_ = login.takeDataModule();
     }
+    keeper_ = std::make_unique<sv::windowkit::ConnectionKeeper>(*dm_);
+    // back from a lost server: the rights and the user as the database has them now
+    connect(dm_.get(), &sv::data::Tdm::reconnected, this, sv::ui::guarded([this] {
+        statusUser->setText(QStringLiteral("Kullanıcı : ") + dm_->ayar("KULLANICI_ADI"));
+        applyRights();
+    }));
     // the database engine is loaded by now: the end signals are ours
     sv::app::EndRequests::install();
     F_Wait->showNow(QStringLiteral("Servinola yükleniyor...Lütfen Bekleyiniz"));

@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/u_Degiskenler.h"
 #include "windowkit/commands.h"
+#include "windowkit/connectionkeeper.h"
 #include "windowkit/u_F_Wait.h"
 
 #include <QLabel>
@@ -61,6 +62,8 @@ private:
     std::unique_ptr<sv::data::Tdm> dm_;
     std::unique_ptr<sv::data::WorkQueries> work_;
     std::unique_ptr<sv::data::Tdegiskenler> degiskenler_;
+    // a lost server: told once, reconnected with growing pauses, the windows re-read
+    std::unique_ptr<sv::windowkit::ConnectionKeeper> keeper_;
     const sv::windowkit::CommandRegistry& commands_;
     std::map<QString, QAction*> menuItems_;  // window name -> item
     std::map<QString, QToolButton*> commandButtons_;  // window name -> button

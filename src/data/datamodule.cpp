@@ -592,7 +592,7 @@ void Tdm::reconnect()
                 open.push_back(std::move(r));
             }
         if (flags.FaturaModu == 2 && !lostWork_.contains(Q_Fatura->name()))
-            lostWork_ << QStringLiteral("T_FATURA");
+            lostWork_ << Q_Fatura->name();  // a document not saved: its header and lines are gone
         reopen_ = std::move(open);
         relisten_ = relisten_ || salesEvents_ != nullptr;
     }
@@ -637,10 +637,17 @@ void Tdm::reconnect()
                 continue;
             }
             if (ds) {
-                if (!ds->isActive())
-                    ds->open();
-                if (!it->column.isEmpty() && !it->value.isNull() && ds->field(0).value() != it->value)
-                    ds->locate(it->column, it->value);
+                try {
+                    if (!ds->isActive())
+                        ds->open();
+                    if (!it->column.isEmpty() && !it->value.isNull() && ds->field(0).value() != it->value)
+                        ds->locate(it->column, it->value);
+                } catch (const fb::Error& e) {
+                    if (e.isConnectionLost())
+                        throw;  // away again: the next attempt opens it
+                    // one dataset that cannot be read again must not keep the rest closed
+                    qWarning("%s was not opened again: %s", qPrintable(ds->name()), qPrintable(e.message()));
+                }
             }
             it = pending.erase(it);
             progress = true;

@@ -175,7 +175,8 @@ public:
     // remembered until an attempt succeeds). Emits reconnected() on success.
     void reconnect();
     // What the last connection loss took with it: the datasets whose row was being entered or
-    // changed, and "T_FATURA" for a stock document not saved. Empty when nothing was lost.
+    // changed, and "Q_Fatura" for a stock document not saved (its window has to end: the
+    // document is gone). Empty when nothing was lost.
     const QStringList& lostWork() const { return lostWork_; }
 
 signals:

@@ -179,6 +179,14 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
     ds::Dataset* lines = dm_.Q_FaturaHareket;
     if (!header->isActive())
         header->open();
+    // A document not saved when the server was lost is gone with the connection: the card ends
+    // rather than go on with whichever document the list stands on now (the loss is told).
+    connect(&dm_, &data::Tdm::reconnected, this, [this] {
+        if (dm_.lostWork().contains(dm_.Q_Fatura->name()) && !finished_) {
+            finished_ = true;
+            QDialog::done(QDialog::Rejected);
+        }
+    });
 
     // header panel
     edt_FisNo = new QLineEdit(this);

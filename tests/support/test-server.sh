@@ -34,7 +34,16 @@ start() {
   listening && return 0
   mkdir -p /run/firebird3.0 && chown firebird:firebird /run/firebird3.0
   su -s /bin/sh firebird -c "/usr/sbin/fbguard -pidfile $pidfile -daemon -forever"
-  for _ in $(seq 100); do listening && return 0; sleep 0.1; done
+  for _ in $(seq 100); do
+    if listening; then
+      # test-services.sh stops the server it started by this file: it names the new one now
+      if [ -n "${SERVINOLA_TEST_SERVER_PIDFILE:-}" ] && [ -f "$SERVINOLA_TEST_SERVER_PIDFILE" ]; then
+        cp "$pidfile" "$SERVINOLA_TEST_SERVER_PIDFILE" 2>/dev/null || true
+      fi
+      return 0
+    fi
+    sleep 0.1
+  done
   echo "test-server: the server did not start" >&2; return 1
 }
 

@@ -1,8 +1,11 @@
 // Two workstations on the test server lose it (stopped and started again): what was committed
 // stays, what was not is named as lost, both data modules work again after reconnect(), the
 // change notices arrive again and the windows' datasets stand where they stood.
+#include "app/u_F_Giris.h"
 #include "data/databases.h"
 #include "platform/ui/scriptedprompter.h"
+#include "stock/documents.h"
+#include "stock/u_F_StokGiris.h"
 #include "tables/orderentry.h"
 #include "tables/u_L_Adisyon.h"
 #include "testdb.h"
@@ -14,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace sv;
 
@@ -124,6 +128,12 @@ private slots:
         a.dm->Q_Kasa->open();
         a.dm->Q_Kasa->append();
         a.dm->Q_Kasa->field("KASA_ADI").setValue(QStringLiteral("YENİ KASA"));
+        // and a stock receipt not saved, its card open
+        const int documents = readCommitted(db_, QStringLiteral("SELECT COUNT(*) FROM T_FATURA")).toInt();
+        stock::startDocument(*a.dm, stock::DocumentKind::Purchase);
+        stock::addProductLine(*a.dm, stokId_);
+        TF_StokGiris card(*a.dm);
+        card.show();
         QSignalSpy lostB(b.dm.get(), &data::Tdm::connectionLost);
 
         {
@@ -158,7 +168,10 @@ private slots:
                                         .arg(adisyon)).toInt(), 1);
         QVERIFY(readCommitted(db_, QStringLiteral("SELECT MASA_ADI FROM T_MASA WHERE MASA_ID = 5")).toString() !=
                 QLatin1String("KAYIP"));
-        QCOMPARE(a.dm->lostWork(), QStringList{QStringLiteral("Q_Kasa")});
+        QCOMPARE(a.dm->lostWork(), (QStringList{QStringLiteral("Q_Kasa"), QStringLiteral("Q_Fatura")}));
+        QCOMPARE(readCommitted(db_, QStringLiteral("SELECT COUNT(*) FROM T_FATURA")).toInt(), documents);
+        QVERIFY2(!card.isVisible(), "the card of the lost document ended");
+        QCOMPARE(a.dm->flags.FaturaModu, 0);
         QVERIFY(b.dm->lostWork().isEmpty());
 
         // the datasets are open again where they stood, the work queries too
@@ -237,6 +250,44 @@ private slots:
         QVERIFY(a.dm->Timer1.isActive());
         QVERIFY(a.dm->listensForSalesChanges());
         a.dm->Timer1.stop();
+    }
+
+    // The login meets the lost server the same way: told once, connected again meanwhile, and
+    // the next "Giriş" lets the user in.
+    void loginSurvivesLostServer()
+    {
+        QTemporaryDir ws;
+        test::freshSettingsDatabase(ws.path());
+        QFile list(ws.path() + "/database.txt");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write((db_ + "\r\n").toUtf8());
+        list.close();
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        TF_Giris login(ws.path(), test::testServerCredentials());
+        QCOMPARE(login.dm()->IBDatabase1.connectionString(), db_);
+        login.edt_kullanici->setText("admin");
+        login.edt_sifre->setText("pw");
+        auto lastNotice = [&p] {
+            for (qsizetype i = p.shown().size() - 1; i >= 0; --i)
+                if (p.shown()[i].kind == ui::ScriptedPrompter::Kind::Notice)
+                    return std::optional<QString>(p.shown()[i].text);
+            return std::optional<QString>();
+        };
+        {
+            test::ServerOutage outage;
+            QVERIFY(outage.stopped());
+            login.btn_Giris->click();
+            login.btn_Giris->click();  // again while away: told no more
+            QVERIFY(!login.loggedIn());
+            QCOMPARE(p.shown().size(), 1);
+            QVERIFY2(lastNotice().value_or(QString()).startsWith(windowkit::connectionLostText()),
+                     qPrintable(p.shownTexts().join(" | ")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(lastNotice() && lastNotice()->isEmpty(), 15000);  // back: the notice goes
+        login.btn_Giris->click();
+        QVERIFY2(login.loggedIn(), qPrintable(p.report()));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 };
 
