@@ -154,6 +154,42 @@ private slots:
         }
     }
 
+    // A split's unit stays open while the user chooses: a lock met by a step is told at once in
+    // our words, nothing of the step stays, and the split carries on once the row is free.
+    void splitStepsTellALockAtOnce()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        const int sn = a.line(3, "ADANA KEBAP", 2);
+        const int check = a.check();
+        const auto told = [](const std::function<void()>& step) {
+            try {
+                step();
+                return false;
+            } catch (const fb::Error& e) {
+                return e.isLockConflict() && e.message() == data::lockConflictText();
+            }
+        };
+        tables::TableSplit split(a.dm());
+        QVERIFY(split.isOpen());
+        b.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR WHERE SN = %1").arg(sn));
+        QVERIFY(told([&] { MoveUnitsGrids(a.dm()).takeUnit(); }));
+        QCOMPARE(a.own(QStringLiteral("SELECT COALESCE(PARCA_ADISYON_MIKTAR, 0) FROM T_STOK_HAREKET WHERE SN = %1").arg(sn))
+                     .toDouble(), 0.0);
+        b.dm().IBTransaction1.rollbackRetaining();
+        QCOMPARE(MoveUnitsGrids(a.dm()).takeUnit(), MoveUnitsGrids::Step::Moved);
+
+        b.dm().IBTransaction1.execute(
+            QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI WHERE ADISYON_ID = %1").arg(check));
+        QVERIFY(told([&] { split.confirm(a.work, 9); }));
+        QVERIFY(split.isOpen());
+        b.dm().IBTransaction1.rollbackRetaining();
+        QCOMPARE(split.confirm(a.work, 9).outcome, Outcome::Done);
+        QCOMPARE(a.scalar(QStringLiteral("SELECT MIKTAR FROM T_STOK_HAREKET WHERE SN = %1").arg(sn)).toDouble(), 1.0);
+        QCOMPARE(a.scalar("SELECT SUM(MIKTAR) FROM T_STOK_HAREKET H JOIN T_ADISYON A ON A.ADISYON_ID = H.ADISYON_ID "
+                          "WHERE A.MASA_ID = 9 AND A.ACIK_KAPALI = 2").toDouble(), 1.0);
+    }
+
     // Another workstation closes table 3's check after this one read it and before its line is
     // inserted (the database refuses a line on a closed check): the add is made again on the
     // table as it is now, a new check, and the panel stands on the new line.
