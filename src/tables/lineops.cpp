@@ -282,18 +282,18 @@ CheckCancel cancelCheck(data::Tdm& dm)
         const QVariant adisyonId = dm.Q_Adisyon->field("ADISYON_ID").value();
         // safe to repeat: one conditional update of the check's row
         const bool cancelled = data::retryOnLockConflict(dm.IBTransaction1, [&] {
-        data::UnitOfWork unit(dm.IBTransaction1);
-        fb::Statement st(dm.IBTransaction1,
-                         QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2, I_KULLANICI = :D_KULLANICI, "
-                                        "TARIH_2 = :D_TARIH_2 "  // when it was cancelled, for the log
-                                        "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
-        st.setParameter(QStringLiteral("D_KULLANICI"), dm.ayar("KULLANICI_ADI").left(20));
-        st.setParameter(QStringLiteral("D_TARIH_2"), QDateTime::currentDateTime());
-        st.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
-        if (st.execute() != 1)
-            return false;
-        unit.commit();
-        return true;
+            data::UnitOfWork unit(dm.IBTransaction1);
+            fb::Statement st(dm.IBTransaction1,
+                             QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2, I_KULLANICI = :D_KULLANICI, "
+                                            "TARIH_2 = :D_TARIH_2 "  // when it was cancelled, for the log
+                                            "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
+            st.setParameter(QStringLiteral("D_KULLANICI"), dm.ayar("KULLANICI_ADI").left(20));
+            st.setParameter(QStringLiteral("D_TARIH_2"), QDateTime::currentDateTime());
+            st.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+            if (st.execute() != 1)
+                return false;
+            unit.commit();
+            return true;
         });
         if (cancelled) {
             dm.commitMain();
