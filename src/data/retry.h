@@ -46,4 +46,25 @@ auto retryOnLockConflict(fb::Transaction& tr, Fn&& unit) -> decltype(unit())
     }
 }
 
+// A lock conflict that still carries the server's own text.
+inline bool untoldLockConflict(const fb::Error& e)
+{
+    return e.isLockConflict() && e.message() != lockConflictText();
+}
+
+// Runs `fn` once. A lock conflict it meets reaches the caller as lockConflictText() (still a
+// lock conflict by its codes, so an outer retry knows it): for work that is not safe to repeat,
+// or that runs inside a unit that stays open while the user chooses.
+template <class Fn>
+auto lockConflictTold(Fn&& fn) -> decltype(fn())
+{
+    try {
+        return fn();
+    } catch (const fb::Error& e) {
+        if (!untoldLockConflict(e))
+            throw;
+        detail::throwLockConflict(e);
+    }
+}
+
 }  // namespace sv::data

@@ -546,7 +546,10 @@ CashCloseResult paySubCheck(data::Tdm& dm, data::WorkQueries& work, tables::SubC
         return result;
     }
     try {
-        if (!bookClose(dm, payment, result, [&](fb::Transaction& tr) { subCheck.takePaidUnits(tr); }))
+        // the sub-check's unit stays open until the payment stands: a lock is told, not waited for
+        if (!data::lockConflictTold([&] {
+                return bookClose(dm, payment, result, [&](fb::Transaction& tr) { subCheck.takePaidUnits(tr); });
+            }))
             return result;
     } catch (const data::Refused&) {
         // the main check was closed or changed elsewhere: nothing of the payment stays

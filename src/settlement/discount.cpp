@@ -1,5 +1,7 @@
 #include "discount.h"
 
+#include "data/retry.h"
+
 #include "platform/text/amount.h"
 
 namespace sv::settlement {
@@ -64,7 +66,10 @@ void settleKurus(fb::Transaction& tr, const QVariant& adisyonId, double typed)
 
 }  // namespace
 
-DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<DiscountKind> kind)
+namespace {
+
+DiscountResult applyDiscountOnce(data::Tdm& dm, const QString& typed, std::optional<DiscountKind> kind,
+                                 const QVariant& adisyonId)
 {
     DiscountResult result;
     if (typed.trimmed().isEmpty()) {
@@ -82,9 +87,6 @@ DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<
         result.outcome = DiscountResult::Outcome::NoKind;
         return result;
     }
-    ds::Dataset& check = *dm.Q_Adisyon;
-    const QVariant adisyonId = check.isActive() && !check.isEmpty() ? check.field("ADISYON_ID").value() : QVariant();
-
     fb::Transaction& tr = dm.IBTransaction1;
     data::UnitOfWork unit(tr);
     try {
@@ -136,6 +138,19 @@ DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<
         throw;
     }
     return result;
+}
+
+}  // namespace
+
+DiscountResult applyDiscount(data::Tdm& dm, const QString& typed, std::optional<DiscountKind> kind)
+{
+    // safe to repeat: the check is held and its sums re-read inside the unit, and the lines get
+    // the typed discount, nothing read before
+    // the check the user sees now; a try that failed re-read the panel, the next one changes
+    // this same check or finds it closed
+    ds::Dataset& check = *dm.Q_Adisyon;
+    const QVariant adisyonId = check.isActive() && !check.isEmpty() ? check.field("ADISYON_ID").value() : QVariant();
+    return data::retryOnLockConflict(dm.IBTransaction1, [&] { return applyDiscountOnce(dm, typed, kind, adisyonId); });
 }
 
 }  // namespace sv::settlement

@@ -105,7 +105,11 @@ void registerCommands(windowkit::CommandRegistry& commands)
         if (!sub.preparationError().isEmpty())
             throw fb::Error(sub.preparationError());
     });
-    commands.add(closing(command::Discount, 60, "İskonto", data::Right::PanelIskonto), [](const CommandContext& c) {
+    // the discount is no payment kind: its own right, beside the closes
+    commands.add(CommandSpec{.surface = Surface::Panel, .id = QLatin1String(command::Discount), .place = Place::PanelBar,
+                             .order = 60, .caption = QStringLiteral("İskonto"), .right = data::Right::PanelIskonto,
+                             .needsOpenCheck = true},
+                 [](const CommandContext& c) {
         TF_Iskonto window(c.dm, c.parent);
         window.exec();
     });

@@ -56,6 +56,8 @@ auto lineUnit(data::Tdm& dm, Fn fn)
         }
         if (closed)
             throw data::Refused(data::checkClosedText());
+        if (data::untoldLockConflict(e))
+            data::detail::throwLockConflict(e);  // the user reads our sentence, never the server's
         throw;
     }
 }
@@ -247,7 +249,12 @@ bool cancelLine(data::Tdm& dm)
         return false;
     const QVariant user = dm.Q_Kullanici->field("KULLANICI_ADI").value();
     const QVariant table = dm.Q_Masa->field("MASA_ID").value();
-    const bool done = lineUnit(dm, [&] {
+    const QVariant sn = dm.Q_Stok_Hareket->field("SN").value();
+    // safe to repeat: a try that met a lock re-read the panel; the next one cancels this same
+    // line, or is refused when it is gone
+    const bool done = data::retryOnLockConflict(dm.IBTransaction1, [&] { return lineUnit(dm, [&] {
+        if (dm.Q_Stok_Hareket->field("SN").value() != sn && !dm.Q_Stok_Hareket->locate(QStringLiteral("SN"), sn))
+            throw data::Refused(data::lineChangedText());
         holdOpenCheck(dm);  // a line leaves only a check that is still open
         return changeLine(dm, [&](ds::Dataset& line) {
         line.field("IPTAL_ID").setValue(2);
@@ -257,7 +264,7 @@ bool cancelLine(data::Tdm& dm)
         line.field("E_KULLANICI").setValue(user);
         line.field("TARIH").setValue(QDateTime::currentDateTime());
         });
-    });
+    }); });
     if (done)
         dm.Q_Stok_Hareket->reopen();  // the lines show valid ones only
     return done;
@@ -266,24 +273,42 @@ bool cancelLine(data::Tdm& dm)
 CheckCancel cancelCheck(data::Tdm& dm)
 {
     CheckCancel outcome = CheckCancel::NotOpen;
-    if (dm.Q_Adisyon->isActive() && !dm.Q_Adisyon->isEmpty()) {
-        fb::Statement st(dm.IBTransaction1,
-                         QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2, I_KULLANICI = :D_KULLANICI, "
-                                        "TARIH_2 = :D_TARIH_2 "  // when it was cancelled, for the log
-                                        "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
-        st.setParameter(QStringLiteral("D_KULLANICI"), dm.ayar("KULLANICI_ADI").left(20));
-        st.setParameter(QStringLiteral("D_TARIH_2"), QDateTime::currentDateTime());
-        st.setParameter(QStringLiteral("D_ADISYON_ID"), dm.Q_Adisyon->field("ADISYON_ID").value());
-        if (st.execute() == 1) {
+    const auto reread = [&] {
+        // The table row, its check and lines as the database has them now.
+        dm.Q_Masa->refreshCurrent();
+        dm.paintCurrentTable();
+    };
+    if (dm.Q_Adisyon->isActive() && !dm.Q_Adisyon->isEmpty()) try {
+        const QVariant adisyonId = dm.Q_Adisyon->field("ADISYON_ID").value();
+        // safe to repeat: one conditional update of the check's row
+        const bool cancelled = data::retryOnLockConflict(dm.IBTransaction1, [&] {
+            data::UnitOfWork unit(dm.IBTransaction1);
+            fb::Statement st(dm.IBTransaction1,
+                             QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1, IPTAL_ID = 2, I_KULLANICI = :D_KULLANICI, "
+                                            "TARIH_2 = :D_TARIH_2 "  // when it was cancelled, for the log
+                                            "WHERE ADISYON_ID = :D_ADISYON_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1"));
+            st.setParameter(QStringLiteral("D_KULLANICI"), dm.ayar("KULLANICI_ADI").left(20));
+            st.setParameter(QStringLiteral("D_TARIH_2"), QDateTime::currentDateTime());
+            st.setParameter(QStringLiteral("D_ADISYON_ID"), adisyonId);
+            if (st.execute() != 1)
+                return false;
+            unit.commit();
+            return true;
+        });
+        if (cancelled) {
             dm.commitMain();
             dm.IBQuery1->close();  // our own change is not another terminal's
             dm.IBQuery1->open();
             outcome = CheckCancel::Cancelled;
         }
+    } catch (const fb::Error&) {
+        try {
+            reread();
+        } catch (...) {
+        }
+        throw;
     }
-    // The table row, its check and lines as the database has them now.
-    dm.Q_Masa->refreshCurrent();
-    dm.paintCurrentTable();
+    reread();
     return outcome;
 }
 

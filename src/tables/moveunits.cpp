@@ -1,5 +1,7 @@
 #include "moveunits.h"
 
+#include "data/retry.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -87,7 +89,7 @@ void MoveUnitsGrids::reread(const QVariant& sourceSn)
     dm_.qry_Sum_2->reopen();
 }
 
-MoveUnitsGrids::Step MoveUnitsGrids::takeUnit()
+MoveUnitsGrids::Step MoveUnitsGrids::takeUnitOnce()
 {
     if (!hasRow(dm_.Q_Stok_Hareket) || !hasRow(dm_.Q_Adisyon_2) || dm_.Q_Adisyon_2->field("ADISYON_ID").isNull())
         return Step::NoLine;
@@ -145,7 +147,7 @@ MoveUnitsGrids::Step MoveUnitsGrids::takeUnit()
     return step;
 }
 
-MoveUnitsGrids::Step MoveUnitsGrids::giveBack()
+MoveUnitsGrids::Step MoveUnitsGrids::giveBackOnce()
 {
     if (!hasRow(dm_.Q_Stok_Hareket_2))
         return Step::NoLine;
@@ -181,7 +183,7 @@ MoveUnitsGrids::Step MoveUnitsGrids::giveBack()
     return Step::Moved;
 }
 
-bool MoveUnitsGrids::removeNewLine()
+bool MoveUnitsGrids::removeNewLineOnce()
 {
     if (!hasRow(dm_.Q_Stok_Hareket_2))
         return false;
@@ -197,6 +199,23 @@ bool MoveUnitsGrids::removeNewLine()
     }
     reread(source);
     return true;
+}
+
+// Each step is a unit inside the split's or sub-check's own, which stays open while the user
+// chooses: a lock met is told in our words, and nothing of the step stays.
+MoveUnitsGrids::Step MoveUnitsGrids::takeUnit()
+{
+    return data::lockConflictTold([&] { return takeUnitOnce(); });
+}
+
+MoveUnitsGrids::Step MoveUnitsGrids::giveBack()
+{
+    return data::lockConflictTold([&] { return giveBackOnce(); });
+}
+
+bool MoveUnitsGrids::removeNewLine()
+{
+    return data::lockConflictTold([&] { return removeNewLineOnce(); });
 }
 
 }  // namespace sv::tables

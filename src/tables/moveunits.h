@@ -43,6 +43,9 @@ public:
     static QString removeQuestion();
 
 private:
+    Step takeUnitOnce();
+    Step giveBackOnce();
+    bool removeNewLineOnce();
     data::Tdm& dm_;
 
     void reread(const QVariant& sourceSn);

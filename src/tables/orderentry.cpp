@@ -191,6 +191,34 @@ void onTablesCheck(data::Tdm& dm, AddResult& result, Store store)
     }
 }
 
+// Whether the add was refused because the check it was going onto is no longer open: the
+// database's rule on the line, or our own check before the post.
+bool checkWentAway(const fb::Error& e)
+{
+    return data::isCheckClosed(e) ||
+           (dynamic_cast<const data::Refused*>(&e) && e.message() == data::checkClosedText());
+}
+
+// Runs one add (a unit of onTablesCheck). Another workstation may close the table's check
+// between our read of it and our line's insert: the add is then made again on the check the
+// table has open by now, or on a new one, as when the close came before our read. A lock is
+// waited out a moment. Only when the table keeps changing under us is the add refused, in our
+// words, with the panel re-read by the failed unit.
+template <class Unit>
+AddResult onCurrentCheck(data::Tdm& dm, Unit unit)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return data::retryOnLockConflict(dm.IBTransaction1, unit);
+        } catch (const fb::Error& e) {
+            if (!checkWentAway(e))
+                throw;
+            if (data::UnitOfWork::isOpen(dm.IBTransaction1) || attempt == 3)
+                throw data::Refused(data::checkClosedText());
+        }
+    }
+}
+
 }  // namespace
 
 AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& /*work*/, int stokId, AddVariant variant)
@@ -203,7 +231,7 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& /*work*/, int stokId,
     const bool grouping = dm.ayar("STOK_GRUPLAMA") == QLatin1String("True");
     return withWaiter(dm, !grouping || !onOurCheck(dm, stokId), [&](const std::optional<QString>& waiter) {
         // a lock met on the table, the check or the counter is waited out a moment, then told
-        return data::retryOnLockConflict(dm.IBTransaction1, [&] {
+        return onCurrentCheck(dm, [&] {
             AddResult result;
             onTablesCheck(dm, result, [&](bool opened) {
                 if (!opened && grouping && dm.Q_Stok_Hareket->locate("STOK_ID", stokId) && raiseCurrentLine(dm))
@@ -220,7 +248,7 @@ AddResult AddLines(data::Tdm& dm, data::WorkQueries& /*work*/, const QList<LineT
 {
     // one waiter, asked once, serves the lines added together
     return withWaiter(dm, !lines.isEmpty(), [&](const std::optional<QString>& waiter) {
-    return data::retryOnLockConflict(dm.IBTransaction1, [&] {
+    return onCurrentCheck(dm, [&] {
     AddResult result;
     onTablesCheck(dm, result, [&](bool) {
         for (const LineToAdd& line : lines) {

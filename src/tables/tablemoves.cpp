@@ -1,5 +1,7 @@
 #include "tablemoves.h"
 
+#include "data/retry.h"
+
 #include <QDateTime>
 
 #include <initializer_list>
@@ -103,21 +105,25 @@ bool hasOpenCheck(data::Tdm& dm)
 template <class Change>
 TableMoveResult::Outcome inUnit(data::Tdm& dm, Change change)
 {
-    data::UnitOfWork unit(dm.IBTransaction1);
-    try {
-        const TableMoveResult::Outcome outcome = change();
-        if (outcome != TableMoveResult::Outcome::Done) {
+    // safe to repeat: each change holds and re-reads what it moves inside its unit, with
+    // conditional updates
+    return data::retryOnLockConflict(dm.IBTransaction1, [&] {
+        data::UnitOfWork unit(dm.IBTransaction1);
+        try {
+            const TableMoveResult::Outcome outcome = change();
+            if (outcome != TableMoveResult::Outcome::Done) {
+                unit.rollback();
+                rereadSelected(dm);
+                return outcome;
+            }
+            unit.commit();
+            return outcome;
+        } catch (...) {
             unit.rollback();
             rereadSelected(dm);
-            return outcome;
+            throw;
         }
-        unit.commit();
-        return outcome;
-    } catch (...) {
-        unit.rollback();
-        rereadSelected(dm);
-        throw;
-    }
+    });
 }
 
 }  // namespace
@@ -380,6 +386,12 @@ TableMoveResult TableSplit::confirm(data::WorkQueries& work, int targetMasaId)
             tableTotal(tr, targetMasaId, created);
             tableTotal(tr, sourceTable, source);
             step.commit();
+        } catch (const fb::Error& e) {
+            step.rollback();
+            // the new check stays open for the user: a lock is told, not waited for
+            if (data::untoldLockConflict(e))
+                data::detail::throwLockConflict(e);
+            throw;
         } catch (...) {
             step.rollback();
             throw;

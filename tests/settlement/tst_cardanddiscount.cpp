@@ -1,5 +1,6 @@
 // The card close and the discount: the operations on one workstation and with another working on
 // the same check, the windows driven through their controls, and the panel's commands.
+#include "data/retry.h"
 #include "data/u_Degiskenler.h"
 #include "platform/text/workstation.h"
 #include "settlement/checkclose.h"
@@ -17,6 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QtTest>
+
+#include <thread>
 
 using namespace sv;
 using settlement::DiscountKind;
@@ -219,6 +222,43 @@ private slots:
         QCOMPARE(settlement::applyDiscount(cashier.dm(), "50", DiscountKind::Percent).outcome,
                  DiscountResult::Outcome::NotOpen);
         QCOMPARE(cashier.scalar("SELECT MAX(ISKONTO) FROM T_STOK_HAREKET").toDouble(), 10.0);
+    }
+
+    // The waiter's workstation holds the check's row (storing on it this very moment): the
+    // discount waits a moment and is made once the row is free; held longer, it is refused in
+    // our words and nothing of it is stored.
+    void discountWaitsOutALockThenTellsIt()
+    {
+        Terminal cashier;
+        Terminal waiter(cashier.w.mainDb());
+        cashier.add(10, "ÇAY");
+        const QString hold = QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI WHERE ADISYON_ID = %1")
+                                 .arg(cashier.check());
+        waiter.dm().IBTransaction1.execute(hold);
+        try {
+            settlement::applyDiscount(cashier.dm(), "10", DiscountKind::Percent);
+            QFAIL("a held check took a discount");
+        } catch (const fb::Error& e) {
+            QVERIFY(e.isLockConflict());
+            QCOMPARE(e.message(), data::lockConflictText());
+        }
+        QCOMPARE(cashier.lines("ISKONTO_TUTAR"), 0.0);
+        waiter.dm().IBTransaction1.rollbackRetaining();
+
+        // released while the cashier waits: a try that met the lock is made again
+        const qint64 retriesBefore = data::lockRetries();
+        waiter.dm().IBTransaction1.execute(hold);
+        // the cashier's wait runs no events: the waiter lets go from a thread of its own
+        std::thread release([&] {
+            QThread::msleep(30);
+            waiter.dm().IBTransaction1.rollbackRetaining();
+        });
+        const auto r = settlement::applyDiscount(cashier.dm(), "10", DiscountKind::Percent);
+        release.join();
+        QCOMPARE(r.outcome, DiscountResult::Outcome::Applied);
+        QVERIFY(data::lockRetries() > retriesBefore);
+        QVERIFY(qAbs(cashier.lines("ISKONTO_TUTAR") - cashier.lines("TUTAR") / 10) < 0.001);
+        QVERIFY(cashier.lines("ISKONTO_TUTAR") > 0);
     }
 
     // --- the windows

@@ -1,5 +1,6 @@
 // Moving, merging and splitting checks: the operations on one workstation and with a second one
 // working on the same tables, the windows driven through their controls, and the panel's buttons.
+#include "data/retry.h"
 #include "data/u_Degiskenler.h"
 #include "platform/text/workstation.h"
 #include "platform/ui/scriptedprompter.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QTableView>
 #include <QtTest>
+
+#include <functional>
 
 using namespace sv;
 using tables::MoveUnitsGrids;
@@ -92,6 +95,137 @@ class TestTableMoves : public QObject {
 
 private slots:
     void initTestCase() { text::setWorkstationLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    // Another workstation holds table 3's check row (storing on it this very moment) longer than
+    // a lock is waited out: each operation on the check is refused in our words, still known as
+    // a lock conflict, and nothing of it is stored.
+    void lockHeldElsewhereIsToldInOurWords()
+    {
+        const std::vector<std::pair<const char*, std::function<void(Terminal&)>>> operations = {
+            {"cancel-check", [](Terminal& t) { tables::cancelCheck(t.dm()); }},
+            {"cancel-line", [](Terminal& t) { tables::cancelLine(t.dm()); }},
+            {"move", [](Terminal& t) { tables::moveCheck(t.dm(), t.work, 7); }},
+            {"merge", [](Terminal& t) { tables::mergeCheck(t.dm(), t.work, 4); }},
+        };
+        for (const auto& [name, operation] : operations) {
+            Terminal a;
+            Terminal b(a.w.mainDb());
+            a.line(4, "ÇAY");
+            const int sn = a.line(3, "ADANA KEBAP");
+            const int check = a.check();
+            b.dm().IBTransaction1.execute(
+                QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI WHERE ADISYON_ID = %1").arg(check));
+            const qint64 retriesBefore = data::lockRetries();
+            try {
+                operation(a);
+                QFAIL(name);
+            } catch (const fb::Error& e) {
+                QVERIFY2(e.isLockConflict(), name);
+                QCOMPARE(e.message(), data::lockConflictText());
+            }
+            b.dm().IBTransaction1.rollbackRetaining();
+            QVERIFY2(data::lockRetries() > retriesBefore, name);  // each is safe to repeat: it waited first
+            QCOMPARE(a.scalar(QStringLiteral("SELECT MASA_ID FROM T_ADISYON WHERE ADISYON_ID = %1 AND ACIK_KAPALI = 2 "
+                                             "AND IPTAL_ID = 1").arg(check)).toInt(), 3);
+            QCOMPARE(a.scalar(QStringLiteral("SELECT IPTAL_ID FROM T_STOK_HAREKET WHERE SN = %1").arg(sn)).toInt(), 1);
+            QCOMPARE(a.scalar("SELECT COUNT(*) FROM T_ADISYON WHERE MASA_ID = 4 AND ACIK_KAPALI = 2").toInt(), 1);
+        }
+    }
+
+    // A split's unit stays open while the user chooses: a lock met by a step is told at once in
+    // our words, nothing of the step stays, and the split carries on once the row is free.
+    void splitStepsTellALockAtOnce()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        const int sn = a.line(3, "ADANA KEBAP", 2);
+        const int check = a.check();
+        const auto told = [](const std::function<void()>& step) {
+            try {
+                step();
+                return false;
+            } catch (const fb::Error& e) {
+                return e.isLockConflict() && e.message() == data::lockConflictText();
+            }
+        };
+        tables::TableSplit split(a.dm());
+        QVERIFY(split.isOpen());
+        b.dm().IBTransaction1.execute(QStringLiteral("UPDATE T_STOK_HAREKET SET MIKTAR = MIKTAR WHERE SN = %1").arg(sn));
+        QVERIFY(told([&] { MoveUnitsGrids(a.dm()).takeUnit(); }));
+        QCOMPARE(a.own(QStringLiteral("SELECT COALESCE(PARCA_ADISYON_MIKTAR, 0) FROM T_STOK_HAREKET WHERE SN = %1").arg(sn))
+                     .toDouble(), 0.0);
+        b.dm().IBTransaction1.rollbackRetaining();
+        QCOMPARE(MoveUnitsGrids(a.dm()).takeUnit(), MoveUnitsGrids::Step::Moved);
+
+        b.dm().IBTransaction1.execute(
+            QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = ACIK_KAPALI WHERE ADISYON_ID = %1").arg(check));
+        QVERIFY(told([&] { split.confirm(a.work, 9); }));
+        QVERIFY(split.isOpen());
+        b.dm().IBTransaction1.rollbackRetaining();
+        QCOMPARE(split.confirm(a.work, 9).outcome, Outcome::Done);
+        QCOMPARE(a.scalar(QStringLiteral("SELECT MIKTAR FROM T_STOK_HAREKET WHERE SN = %1").arg(sn)).toDouble(), 1.0);
+        QCOMPARE(a.scalar("SELECT SUM(MIKTAR) FROM T_STOK_HAREKET H JOIN T_ADISYON A ON A.ADISYON_ID = H.ADISYON_ID "
+                          "WHERE A.MASA_ID = 9 AND A.ACIK_KAPALI = 2").toDouble(), 1.0);
+    }
+
+    // Another workstation closes table 3's check after this one read it and before its line is
+    // inserted (the database refuses a line on a closed check): the add is made again on the
+    // table as it is now, a new check, and the panel stands on the new line.
+    void addOntoACheckClosedMeanwhileOpensANewOne()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        const int first = a.line(3, "ADANA KEBAP");
+        const int closed = a.check();
+        const ds::Event stamp = a.dm().Q_Stok_Hareket->events.afterInsert;
+        int inserts = 0;
+        a.dm().Q_Stok_Hareket->events.afterInsert = [&](ds::Dataset& ds) {
+            stamp(ds);
+            if (++inserts == 1) {
+                b.dm().IBTransaction1.execute(
+                    QStringLiteral("UPDATE T_ADISYON SET ACIK_KAPALI = 1 WHERE ADISYON_ID = %1").arg(closed));
+                b.dm().IBTransaction1.commitRetaining();
+            }
+        };
+        const tables::AddResult r = tables::AddProductLine(a.dm(), a.work, a.stok("ÇAY"));
+        QCOMPARE(inserts, 2);
+        QVERIFY(r.outcome == tables::AddResult::Outcome::Added);
+        QVERIFY(r.openedCheck);
+        const int opened = a.check();
+        QVERIFY(opened != closed);
+        const int sn = a.dm().Q_Stok_Hareket->field("SN").asInteger();
+        QCOMPARE(a.scalar(QStringLiteral("SELECT ADISYON_ID FROM T_STOK_HAREKET WHERE SN = %1").arg(sn)).toInt(), opened);
+        QCOMPARE(a.scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1").arg(closed)).toInt(), 1);
+        QCOMPARE(a.dm().Q_Stok_Hareket->recordCount(), 1);
+        QVERIFY(sn != first);
+    }
+
+    // The table's row is held elsewhere when the line's total is stored: the add waits, is made
+    // again once the row is free, and the panel stands on the line stored.
+    void retriedAddLeavesThePanelOnTheNewLine()
+    {
+        Terminal a;
+        Terminal b(a.w.mainDb());
+        a.line(3, "ADANA KEBAP");
+        const ds::Event stamp = a.dm().Q_Stok_Hareket->events.afterInsert;
+        int inserts = 0;
+        a.dm().Q_Stok_Hareket->events.afterInsert = [&](ds::Dataset& ds) {
+            stamp(ds);
+            if (++inserts == 1)
+                b.dm().IBTransaction1.execute("UPDATE T_MASA SET TUTAR = TUTAR WHERE MASA_ID = 3");
+            else
+                b.dm().IBTransaction1.rollbackRetaining();
+        };
+        const qint64 retriesBefore = data::lockRetries();
+        const tables::AddResult r = tables::AddProductLine(a.dm(), a.work, a.stok("ÇAY"));
+        QVERIFY(r.outcome == tables::AddResult::Outcome::Added);
+        QVERIFY(data::lockRetries() > retriesBefore);
+        QCOMPARE(inserts, 2);
+        const int sn = a.dm().Q_Stok_Hareket->field("SN").asInteger();
+        QCOMPARE(a.scalar(QStringLiteral("SELECT STOK_ID FROM T_STOK_HAREKET WHERE SN = %1").arg(sn)).toInt(), a.stok("ÇAY"));
+        QCOMPARE(a.scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE ADISYON_ID = %1").arg(a.check())).toInt(), 2);
+        QCOMPARE(a.dm().Q_Stok_Hareket->recordCount(), 2);
+    }
 
     // Table 3's check moves to free table 7 through the window: 7 is selected and shows the check,
     // 3 turns free, the lines are not touched. Nothing chosen: "Masa Seçiniz!" and no change.

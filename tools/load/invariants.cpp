@@ -40,13 +40,18 @@ struct LineStory {
     double sentIn = 0;  // of it, what came in with units
     std::vector<QuantityChange> changes;
 
-    // The most the quantity can have been at any moment, starting from `base`: each rise counts
-    // from when it was asked for, each fall only from when it was answered.
+    // The most the kitchen can have been asked for on the line at any moment, starting from
+    // `base`: each rise counts from when it was asked for, each fall only from when it was
+    // answered. Units a split or sub-check took away with their sent mark leave room for as many
+    // new ones (the line's remaining is MIKTAR - YAZDIR_CIKAN, and both fell): an emptied line
+    // raised again sends its new units.
     double highest(double base) const
     {
         std::vector<std::pair<qint64, double>> steps;
-        for (const QuantityChange& c : changes)
-            steps.emplace_back(c.delta > 0 ? c.startMs : c.endMs, c.delta);
+        for (const QuantityChange& c : changes) {
+            const double step = !c.created && c.sent < 0 ? c.delta - c.sent : c.delta;
+            steps.emplace_back(c.delta > 0 ? c.startMs : c.endMs, step);
+        }
         std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first : a.second > b.second;
         });

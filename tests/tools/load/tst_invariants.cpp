@@ -147,6 +147,38 @@ private slots:
         QVERIFY2(violations.empty(), qPrintable(describe(violations)));
     }
 
+    // A split takes line L3's one unit, already sent, to a new check with its sent mark; the
+    // emptied line is raised again and its new unit sent. Each unit reached the kitchen once:
+    // nothing to report. One more ticket of it is still a fault.
+    void unitMovedOffThenOrderedAgain()
+    {
+        Service s;
+        {
+            fb::Transaction tr(s.connection);
+            fb::Statement st(tr, QStringLiteral("INSERT INTO T_ADISYON (MASA_ID, TURU_ID) VALUES (4, 1) RETURNING ADISYON_ID"));
+            st.execute();
+            s.ids["D"] = st.value(0).toInt();
+            tr.commit();
+        }
+        const int moved = s.line("D", 2);
+        s.run(QStringLiteral("UPDATE T_STOK_HAREKET SET SN_TUT = {L3}, YAZDIR_CIKAN = 1 WHERE SN = %1").arg(moved));
+        s.run("UPDATE T_STOK_HAREKET SET MIKTAR = 0, YAZDIR_CIKAN = 0 WHERE SN = {L3}");
+        s.run("UPDATE T_STOK_HAREKET SET MIKTAR = 1 WHERE SN = {L3}");
+        s.run("UPDATE T_STOK_HAREKET SET YAZDIR_CIKAN = 1 WHERE SN = {L3}");
+        s.run("UPDATE T_MASA SET TUTAR = (SELECT SUM(ARA_TUTAR) FROM T_STOK_HAREKET "
+              "WHERE ADISYON_ID = {D} AND IPTAL_ID = 1) WHERE MASA_ID = 4");
+        const int l3 = s.ids["L3"];
+        s.told.changes.push_back({moved, 1, true, 1500, 1510, 1});
+        s.told.changes.push_back({l3, -1, false, 1500, 1510, -1});
+        s.told.changes.push_back({l3, 1, false, 1600, 1610});
+        s.told.printed.push_back({l3, 1, 1700, "MUTFAK"});
+        const auto violations = s.check();
+        QVERIFY2(violations.empty(), qPrintable(describe(violations)));
+
+        s.told.printed.push_back({l3, 1, 1800, "MUTFAK"});
+        QVERIFY(names(s.check(), 5));
+    }
+
     void eachFaultIsNamed()
     {
         struct Fault {
