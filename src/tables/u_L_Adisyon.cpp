@@ -747,6 +747,8 @@ void TL_Adisyon::onSalesChanged()
 void TL_Adisyon::onReconnected()
 {
     wakePending_ = false;
+    // a dataset the lost connection caught closed (a re-read under way) is opened again
+    sv::data::Tdegiskenler(dm_, work_).SatisTablolariAc();
     dm_.foreignChangesSeen = dm_.readForeignChanges();
     RepaintAllTables();
     refreshCheckArea();

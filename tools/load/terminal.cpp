@@ -6,6 +6,7 @@
 
 #include "data/databases.h"
 #include "data/retry.h"
+#include "data/u_Degiskenler.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -415,8 +416,15 @@ private:
             // whether the server took the work before it went (or what it was) is not known
             part.unfinished.push_back({options_.terminal, kind, shown.table, shown.check, tag});
             journal_.end(part);
-            if (r.connectionLost)
-                reconnect(dm_, until_);
+            if (r.connectionLost && reconnect(dm_, until_)) {
+                // as the panel does once it is back: the sales datasets the loss caught closed
+                // are opened again
+                try {
+                    data::Tdegiskenler(dm_, work_).SatisTablolariAc();
+                } catch (const fb::Error&) {
+                    // away again: the next action meets it and reconnects
+                }
+            }
             return false;
         }
         for (QuantityChange& c : r.changes) {
