@@ -102,8 +102,7 @@ void registerCommands(windowkit::CommandRegistry& commands)
             window.exec();
         }
         sub.cancel();  // unpaid, nothing of it stays
-        if (!sub.preparationError().isEmpty())
-            throw fb::Error(sub.preparationError());
+        sub.throwPreparationFailure();  // as thrown: a lost connection is met as one
     });
     // the discount is no payment kind: its own right, beside the closes
     commands.add(CommandSpec{.surface = Surface::Panel, .id = QLatin1String(command::Discount), .place = Place::PanelBar,

@@ -207,8 +207,7 @@ void registerTableMoves(windowkit::CommandRegistry& commands)
             wizard.exec();
         }
         split.cancel();  // whatever way the wizard went, nothing of the split stays open
-        if (!split.preparationError().isEmpty())
-            throw fb::Error(split.preparationError());  // told once the wizard has closed
+        split.throwPreparationFailure();  // as thrown, told once the wizard has closed
     });
     // "Hata Kontrol": a table's surplus open checks
     commands.add({.surface = Surface::Panel, .id = command::ErrorCheck, .place = Place::PanelMenu, .order = 80,

@@ -16,6 +16,7 @@ SubCheck::SubCheck(data::Tdm& dm) : dm_(dm)
     unit_ = std::move(part.unit);
     subCheck_ = part.checkId;
     preparationError_ = part.error;
+    preparationFailure_ = part.failure;
     if (!preparationError_.isEmpty())
         cancel();
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 namespace sv::tables {
@@ -23,6 +24,12 @@ public:
     SubCheck& operator=(const SubCheck&) = delete;
 
     QString preparationError() const { return preparationError_; }
+    // Throws what stopped the preparation, as it was thrown; nothing when it was prepared.
+    void throwPreparationFailure() const
+    {
+        if (preparationFailure_)
+            std::rethrow_exception(preparationFailure_);
+    }
     bool isOpen() const { return unit_ != nullptr; }
     int subCheckId() const { return subCheck_; }
     int mainCheckId() const { return mainCheck_; }
@@ -46,6 +53,7 @@ private:
     int subCheck_ = 0;
     QVariant masaId_;
     QString preparationError_;
+    std::exception_ptr preparationFailure_;
 
     void finish();
 };

@@ -257,8 +257,10 @@ NewPartCheck beginPartCheck(data::Tdm& dm, int turuId)
         part.checkId = check.field("ADISYON_ID").asInteger();
     } catch (const fb::Error& e) {
         part.error = e.message();
+        part.failure = std::current_exception();
     } catch (const std::exception& e) {
         part.error = QString::fromLocal8Bit(e.what());
+        part.failure = std::current_exception();
     }
     return part;
 }
@@ -274,6 +276,7 @@ TableSplit::TableSplit(data::Tdm& dm) : dm_(dm)
     unit_ = std::move(part.unit);
     newCheck_ = part.checkId;
     preparationError_ = part.error;
+    preparationFailure_ = part.failure;
     if (!unit_)
         finish();  // nothing was begun
 }

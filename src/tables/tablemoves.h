@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 
 namespace sv::tables {
@@ -67,6 +68,7 @@ struct NewPartCheck {
     std::unique_ptr<data::UnitOfWork> unit;
     int checkId = 0;
     QString error;
+    std::exception_ptr failure;  // the exception behind `error` (a lost connection stays recognisable)
 };
 NewPartCheck beginPartCheck(data::Tdm& dm, int turuId);
 // Inside a unit: the table's total as the check's valid lines say now.
@@ -89,6 +91,12 @@ public:
     TableSplit& operator=(const TableSplit&) = delete;
 
     QString preparationError() const { return preparationError_; }
+    // Throws what stopped the preparation, as it was thrown; nothing when it was prepared.
+    void throwPreparationFailure() const
+    {
+        if (preparationFailure_)
+            std::rethrow_exception(preparationFailure_);
+    }
     bool isOpen() const { return unit_ != nullptr; }
     int newCheckId() const { return newCheck_; }
 
@@ -106,6 +114,7 @@ private:
     int sourceCheck_ = 0;
     int newCheck_ = 0;
     QString preparationError_;
+    std::exception_ptr preparationFailure_;
 
     void finish();
 };

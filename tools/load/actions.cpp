@@ -399,8 +399,10 @@ ActionResult splitTable(data::Tdm& dm, data::WorkQueries& work, const std::vecto
 {
     return guarded([&] {
         tables::TableSplit split(dm);
-        if (!split.isOpen())
+        if (!split.isOpen()) {
+            split.throwPreparationFailure();  // a lost connection is told as one
             return unexpected(split.preparationError());
+        }
         tables::MoveUnitsGrids units(dm);
         if (!pickAnyLine(dm, pick))
             return refused(QStringLiteral("no line"));
@@ -423,8 +425,10 @@ ActionResult paySubCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaI
 {
     return guarded([&] {
         tables::SubCheck sub(dm);
-        if (!sub.isOpen())
+        if (!sub.isOpen()) {
+            sub.throwPreparationFailure();
             return unexpected(sub.preparationError());
+        }
         tables::MoveUnitsGrids units(dm);
         if (!pickAnyLine(dm, pick))
             return refused(QStringLiteral("no line"));
