@@ -229,7 +229,7 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& /*work*/, int stokId,
         return result;
     }
     const bool grouping = dm.ayar("STOK_GRUPLAMA") == QLatin1String("True");
-    return withWaiter(dm, !grouping || !onOurCheck(dm, stokId), [&](const std::optional<QString>& waiter) {
+    const AddResult added = withWaiter(dm, !grouping || !onOurCheck(dm, stokId), [&](const std::optional<QString>& waiter) {
         // a lock met on the table, the check or the counter is waited out a moment, then told
         return onCurrentCheck(dm, [&] {
             AddResult result;
@@ -238,10 +238,17 @@ AddResult AddProductLine(data::Tdm& dm, data::WorkQueries& /*work*/, int stokId,
                     result.outcome = AddResult::Outcome::Raised;
                 else
                     newLine(dm, stokId, result, waiter);
+                result.sn = dm.Q_Stok_Hareket->field("SN").asInteger();
             });
             return result;
         });
     });
+    // a re-read after the unit (another workstation's change seen meanwhile) may have moved the
+    // lines' grid: it stands on the line this add stored or raised
+    ds::Dataset& lines = *dm.Q_Stok_Hareket;
+    if (added.sn > 0 && lines.isActive() && lines.field("SN").asInteger() != added.sn)
+        lines.locate("SN", added.sn);
+    return added;
 }
 
 AddResult AddLines(data::Tdm& dm, data::WorkQueries& /*work*/, const QList<LineToAdd>& lines)

@@ -18,6 +18,7 @@ struct AddResult {
     bool openExtras = false;     // the new line's product asks for kitchen extras
     bool openQuantityPad = false;  // "Numaratör aç": the pad follows a new line
     bool openedCheck = false;    // the table was free; a check was opened for it
+    int sn = 0;                  // the line stored or raised (the panel is left on it)
 };
 
 // One unit of product stokId onto the selected table (Q_Masa's current row). A free table

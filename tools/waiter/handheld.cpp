@@ -402,7 +402,7 @@ HandheldSession::Added HandheldSession::addProduct(int masaId, int stokId, const
     if (r.outcome == Outcome::NoProduct)
         throw Refusal{404, QStringLiteral("Stok Yok")};
     Added added;
-    added.sn = dm_->Q_Stok_Hareket->field("SN").asInteger();
+    added.sn = r.sn > 0 ? r.sn : dm_->Q_Stok_Hareket->field("SN").asInteger();
     added.created = r.outcome == Outcome::Added;
     added.openExtras = r.openExtras;
     refresh();
