@@ -5,8 +5,8 @@ cd "$(dirname "$0")"
 scripts/deps.sh test
 scripts/build.sh
 # The page's browser test: puppeteer-core for the system's chromium (it downloads no browser).
-[ -f tests/browser/node_modules/puppeteer-core/package.json ] ||
-  npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
+[ -f tests/tools/waiter/browser/node_modules/puppeteer-core/package.json ] ||
+  npm ci --prefix tests/tools/waiter/browser --no-audit --no-fund --loglevel=error
 envfile=$(mktemp)
 trap 'scripts/test-services.sh stop "$envfile"; rm -f "$envfile"' EXIT
 scripts/test-services.sh start "$envfile"

@@ -149,7 +149,7 @@ private slots:
     void templateByName()
     {
         const Run r = cli({"render", "mutfakfisi", "--data",
-                           QStringLiteral(SERVINOLA_SOURCE_DIR "/tests/report/golden/mutfakfisi.pending/data.json"),
+                           QStringLiteral(SERVINOLA_SOURCE_DIR "/tests/platform/report/golden/mutfakfisi.pending/data.json"),
                            "--out", dir.filePath("mutfak.html")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QFile html(dir.filePath("mutfak.html"));

@@ -51,14 +51,14 @@ private slots:
         QVERIFY(!t.caption.isEmpty());
         QVERIFY(ReportTemplate::parse(t.toXml()) == t);
         // Each template has a golden case.
-        QVERIFY2(!QDir(sourceDir + "/tests/report/golden").entryList({name + ".*"}, QDir::Dirs).isEmpty(),
+        QVERIFY2(!QDir(sourceDir + "/tests/platform/report/golden").entryList({name + ".*"}, QDir::Dirs).isEmpty(),
                  qPrintable(name + " has no golden case"));
     }
 
     void golden_data()
     {
         QTest::addColumn<QString>("dir");
-        QDir root(sourceDir + "/tests/report/golden");
+        QDir root(sourceDir + "/tests/platform/report/golden");
         for (const QString& c : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             QTest::newRow(qPrintable(c)) << root.filePath(c);
     }
