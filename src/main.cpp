@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         if (F_Kurulum.exec() != QDialog::Accepted)
             return 0;
     }
-    const auto credentials = sv::fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
+    const auto credentials = sv::data::workstationCredentials(folder);
     sv::app::EndRequests ending;  // SIGTERM, SIGINT, SIGHUP end the program as closing it does
     TL_AnaMenu L_AnaMenu(folder, credentials, commands);
     sv::app::enableEndDeadline();

@@ -50,6 +50,15 @@ QString defaultTemplateSource()
     return QStringLiteral(":/rapor");
 }
 
+fb::Credentials workstationCredentials(const QString& workspace)
+{
+    const QString name = QStringLiteral("servinola.conf");
+    if (!workspace.isEmpty())
+        return fb::Credentials::fromSettings(text::workspaceOrShipped(workspace, name));
+    const QString shipped = text::shippedDataFolder();
+    return fb::Credentials::fromSettings(shipped.isEmpty() ? QString() : QDir(shipped).filePath(name));
+}
+
 bool holdsWorkspace(const QString& dir)
 {
     const QDir d(dir);

@@ -29,6 +29,12 @@ struct WorkspaceOptions {
 // already holds anything. On failure removes everything it created and throws fb::Error.
 void initWorkspace(const QString& dir, const WorkspaceOptions& options);
 
+// The user and password a workstation connects with: the workspace's servinola.conf, else the
+// package's (its data folder's servinola.conf, which carries the server's historical SYSDBA
+// password for workspaces laid out before they kept their own), then ISC_USER / ISC_PASSWORD.
+// An empty workspace reads the package's file only.
+fb::Credentials workstationCredentials(const QString& workspace);
+
 // Whether the folder holds a workspace (its database list or its settings database).
 bool holdsWorkspace(const QString& dir);
 

@@ -5,12 +5,9 @@
 
 namespace sv::settlement {
 
-// The ids of the commands declared here.
+// The ids of the commands declared here. The closes (cash, card, customer account, partial) take
+// theirs from the payment kinds (data::paymentKinds(), `panelCommand`).
 namespace command {
-inline constexpr char Cash[] = "btn_Nakit";                 // panel: "Nakit Tahsilat"
-inline constexpr char Card[] = "btn_Kart";                  // "Kart Tahsilat"
-inline constexpr char CreditSale[] = "btn_Cari";            // "Cari"
-inline constexpr char PartialCollection[] = "btn_Kismi";    // "Kısmı Tahsilat"
 inline constexpr char Discount[] = "btn_iskonto";           // "İskonto"
 inline constexpr char SubCheck[] = "too_KismiAdisyon";      // "Kısmı Adisyon"
 inline constexpr char CallSavedCheck[] = "po_KayitliCagir"; // "Kayıtlı Adisyonlardan Çağır"

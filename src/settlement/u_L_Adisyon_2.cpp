@@ -2,6 +2,7 @@
 
 #include "u_F_Kart.h"
 #include "u_F_ParaUzeri.h"
+#include "data/payments.h"
 #include "data/rights.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/guard.h"
@@ -24,6 +25,17 @@ QString TL_Adisyon_2::discardQuestion()
 {
     return QStringLiteral("İşlem kaydedilmemiş! İptal edilecek onaylıyor musunuz?");
 }
+
+namespace {
+
+// A way of paying the sub-check is offered when its kind says so and the user holds its right.
+bool mayPaySubCheck(sv::data::Tdm& dm, int tahsilatId)
+{
+    const sv::data::PaymentKind* kind = sv::data::paymentKind(tahsilatId);
+    return kind && kind->paysSubCheck && sv::data::hasRight(dm, kind->right);
+}
+
+}  // namespace
 
 TL_Adisyon_2::TL_Adisyon_2(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::tables::SubCheck& subCheck,
                            QWidget* parent)
@@ -52,8 +64,8 @@ TL_Adisyon_2::TL_Adisyon_2(sv::data::Tdm& dm, sv::data::WorkQueries& work, sv::t
     btn_Kart = sv::ui::barButton(this, "btn_Kart", QStringLiteral("Kart"), QColor(0xd6, 0xe4, 0xf5));
     btn_HareketSil = sv::ui::barButton(this, "btn_HareketSil", QStringLiteral("Hareket Sil"), QColor(0xf8, 0xd7, 0xd3));
     // each way of paying under its own right
-    btn_Nakit->setEnabled(sv::data::hasRight(dm, "PANEL_NAKIT"));
-    btn_Kart->setEnabled(sv::data::hasRight(dm, "PANEL_KART"));
+    btn_Nakit->setEnabled(mayPaySubCheck(dm, sv::data::tahsilat::Nakit));
+    btn_Kart->setEnabled(mayPaySubCheck(dm, sv::data::tahsilat::Kart));
     auto* bar = new QHBoxLayout;
     bar->addWidget(btn_Nakit);
     bar->addWidget(btn_Kart);
@@ -140,7 +152,7 @@ void TL_Adisyon_2::btn_HareketSilClick()
 
 void TL_Adisyon_2::btn_NakitClick()
 {
-    if (!sv::data::hasRight(dm_, "PANEL_NAKIT") || !sub_.isOpen())
+    if (!mayPaySubCheck(dm_, sv::data::tahsilat::Nakit) || !sub_.isOpen())
         return;
     TF_ParaUzeri window(dm_, work_, sub_, this);  // pays the sub-check
     if (window.ready())
@@ -150,7 +162,7 @@ void TL_Adisyon_2::btn_NakitClick()
 
 void TL_Adisyon_2::btn_KartClick()
 {
-    if (!sv::data::hasRight(dm_, "PANEL_KART") || !sub_.isOpen())
+    if (!mayPaySubCheck(dm_, sv::data::tahsilat::Kart) || !sub_.isOpen())
         return;
     TF_Kart window(dm_, work_, sub_, this);  // pays the sub-check
     if (window.ready())

@@ -36,6 +36,7 @@ done
 ws="$tmp/ws"
 /usr/bin/servinola-admin init-workspace "$ws" --demo --admin-password "$(head -c 12 /dev/urandom | base64)" >/dev/null
 diff -r /usr/share/servinola/rapor "$ws/rapor" >/dev/null || fail "the workspace's templates are not the package's"
+grep -qx "user=SYSDBA" /usr/share/servinola/servinola.conf || fail "the package's fallback credentials are missing"
 
 QT_QPA_PLATFORM=offscreen /usr/bin/servinola --workspace "$ws" >"$tmp/run.log" 2>&1 &
 pid=$!

@@ -38,7 +38,7 @@ const char* usage =
     "      creates the database user NAME on that server and grants it the program's role; the\n"
     "      workstation's servinola.conf then holds NAME and its password, never the owner's\n"
     "PATH may be a local file or host:path on a Firebird server. The database user and\n"
-    "password come from ISC_USER / ISC_PASSWORD, else the built-in defaults of the setting.\n"
+    "password come from ISC_USER / ISC_PASSWORD, else the package's servinola.conf.\n"
     "Without --admin-password (--password), init-workspace and setup-server (add-workstation-user)\n"
     "ask for the password.\n";
 
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
                 std::cout << qPrintable(line) << "\n";
             return 0;
         }
-        const auto credentials = sv::fb::Credentials::fromSettings(QString());
+        const auto credentials = sv::data::workstationCredentials(QString());
         if (a.command == "grant-role") {
             sv::data::grantProgramRole(a.target, credentials, a.user);
         } else if (a.command == "upgrade") {

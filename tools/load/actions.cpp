@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace sv::load {
 
@@ -395,20 +396,31 @@ ActionResult mergeTable(data::Tdm& dm, data::WorkQueries& work, const std::vecto
     });
 }
 
+// The first steps of a split and of a sub-check: the second check prepared (a lost connection is
+// thrown as one) and one unit of a picked line taken over to it. What stops on the way is the
+// action's result.
+template <class PartCheck>
+static std::optional<ActionResult> takeOneUnit(PartCheck& part, data::Tdm& dm, quint64 pick)
+{
+    if (!part.isOpen()) {
+        part.throwPreparationFailure();
+        return unexpected(part.preparationError());
+    }
+    tables::MoveUnitsGrids units(dm);
+    if (!pickAnyLine(dm, pick))
+        return refused(QStringLiteral("no line"));
+    const tables::MoveUnitsGrids::Step step = units.takeUnit();
+    if (step != tables::MoveUnitsGrids::Step::Moved)
+        return refused(tables::MoveUnitsGrids::message(step));
+    return std::nullopt;
+}
+
 ActionResult splitTable(data::Tdm& dm, data::WorkQueries& work, const std::vector<int>& tables, quint64 pick)
 {
     return guarded([&] {
         tables::TableSplit split(dm);
-        if (!split.isOpen()) {
-            split.throwPreparationFailure();  // a lost connection is told as one
-            return unexpected(split.preparationError());
-        }
-        tables::MoveUnitsGrids units(dm);
-        if (!pickAnyLine(dm, pick))
-            return refused(QStringLiteral("no line"));
-        const tables::MoveUnitsGrids::Step step = units.takeUnit();
-        if (step != tables::MoveUnitsGrids::Step::Moved)
-            return refused(tables::MoveUnitsGrids::message(step));
+        if (std::optional<ActionResult> stopped = takeOneUnit(split, dm, pick))
+            return *stopped;
         const std::vector<int> free = servedTargets(work, tables::openFreeTables(work), tables);
         if (free.empty())
             return refused(tables::chooseTableMessage());
@@ -425,16 +437,8 @@ ActionResult paySubCheckInCash(data::Tdm& dm, data::WorkQueries& work, int kasaI
 {
     return guarded([&] {
         tables::SubCheck sub(dm);
-        if (!sub.isOpen()) {
-            sub.throwPreparationFailure();
-            return unexpected(sub.preparationError());
-        }
-        tables::MoveUnitsGrids units(dm);
-        if (!pickAnyLine(dm, pick))
-            return refused(QStringLiteral("no line"));
-        const tables::MoveUnitsGrids::Step step = units.takeUnit();
-        if (step != tables::MoveUnitsGrids::Step::Moved)
-            return refused(tables::MoveUnitsGrids::message(step));
+        if (std::optional<ActionResult> stopped = takeOneUnit(sub, dm, pick))
+            return *stopped;
         const int subCheck = sub.subCheckId();
         ActionResult r =
             closed(settlement::paySubCheck(dm, work, sub, settlement::Payment::inCash(kasaId)), QStringLiteral("sub"));

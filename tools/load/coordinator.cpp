@@ -7,6 +7,7 @@
 
 #include "data/databases.h"
 #include "data/passwords.h"
+#include "data/workspace.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -348,8 +349,7 @@ QJsonObject summary(const Options& o, const Journal& all, const QStringList& fai
 int runLoad(const Options& o)
 {
     Journal all;
-    const auto credentials = fb::Credentials::fromSettings(QCoreApplication::applicationDirPath() +
-                                                           QStringLiteral("/servinola.conf"));
+    const auto credentials = data::workstationCredentials(QCoreApplication::applicationDirPath());
     QTemporaryDir temporary;
     const QString dir = o.workDir.isEmpty() ? temporary.path() : QDir(o.workDir).absolutePath();
     if (dir.isEmpty() || !QDir().mkpath(dir)) {

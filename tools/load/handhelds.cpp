@@ -243,16 +243,17 @@ private:
         const Answer a = call(method, path, body);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         const qint64 end = now();
-        ActionRecord record{kind, ms, Outcome::Ok, {}};
+        // the record goes first: what `done` finds wrong in the answer is booked on this action
+        journal_.actions.push_back({kind, ms, Outcome::Ok, {}});
         if (a.status == 200) {
             show(a.body);
             done(a, start, end);
         } else {
             // the program's refusals (the check or line changed meanwhile) are told to the waiter
+            ActionRecord& record = journal_.actions.back();
             record.outcome = a.status == 409 ? Outcome::Refused : Outcome::Error;
             record.message = QStringLiteral("%1 %2").arg(a.status).arg(a.body.value(QStringLiteral("error")).toString());
         }
-        journal_.actions.push_back(record);
     }
 
     void changed(int sn, double delta, bool created, qint64 start, qint64 end)

@@ -1,6 +1,7 @@
 #include "handheld.h"
 
 #include "data/rights.h"
+#include "data/workspace.h"
 #include "platform/text/numbermask.h"
 #include "tables/kitchen.h"
 #include "tables/lineops.h"
@@ -23,7 +24,7 @@ Workspace Workspace::open(const QString& folder)
     if (lines.isEmpty() || lines.first().trimmed().isEmpty())
         throw fb::Error(QStringLiteral("%1/database.txt: veritabanı yazılı değil").arg(folder));
     w.database = lines.first().trimmed();
-    w.credentials = fb::Credentials::fromSettings(folder + QStringLiteral("/servinola.conf"));
+    w.credentials = data::workstationCredentials(folder);
     return w;
 }
 

@@ -53,7 +53,7 @@ bool Error::isConnectionLost() const
 
 Credentials Credentials::defaults()
 {
-    return {QStringLiteral("SYSDBA"), QStringLiteral("pelinkuzu")};
+    return {QStringLiteral("SYSDBA"), QString()};
 }
 
 Credentials Credentials::fromSettings(const QString& confPath)

@@ -44,8 +44,10 @@ private:
     int sqlCode_;
 };
 
-// Database user and password: servinola.conf beside the executable (keys "user", "password"),
-// overridden by ISC_USER / ISC_PASSWORD; default SYSDBA with the historical password.
+// Database user and password: a servinola.conf (keys "user", "password", "role"), overridden by
+// ISC_USER / ISC_PASSWORD. The program holds no password of its own: without a file or the
+// environment it is SYSDBA with none, which is enough for a database file the embedded engine
+// opens; a server's password is a setting (data::workstationCredentials says which file).
 struct Credentials {
     QString user;
     QString password;
