@@ -45,6 +45,12 @@ bool afterCommit(CashCloseResult& result, Fn fn)
     try {
         fn();
         return true;
+    } catch (const fb::Error& e) {
+        if (!e.isConnectionLost())
+            result.problems << e.message();
+        else if (!result.connectionLost)
+            result.connectionLost = std::current_exception();
+        return false;
     } catch (...) {
         result.problems << describe(std::current_exception());
         return false;

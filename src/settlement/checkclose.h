@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <map>
 #include <optional>
 
@@ -41,6 +42,9 @@ struct CashCloseResult {
     // Failures after the commit (saving the settings row, the receipt, re-reading): the close
     // stands, the user is told.
     QStringList problems;
+    // The connection was lost after the commit: the close stands; the error is thrown on once the
+    // outcome is told, so the workstation reconnects as after any lost connection.
+    std::exception_ptr connectionLost;
 };
 
 // Closes the check Q_Adisyon stands on (the selected table's open main check) in cash and books

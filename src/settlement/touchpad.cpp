@@ -163,6 +163,8 @@ bool tellCloseOutcome(QDialog* window, const CashCloseResult& result)
     for (const QString& problem : result.problems)
         ui::prompter().error(problem);
     window->accept();
+    if (result.connectionLost)
+        std::rethrow_exception(result.connectionLost);  // the connection keeper tells and reconnects
     return true;
 }
 

@@ -3,7 +3,10 @@
 // change notices arrive again and the windows' datasets stand where they stood.
 #include "app/u_F_Giris.h"
 #include "data/databases.h"
+#include "platform/report/printing.h"
 #include "platform/ui/scriptedprompter.h"
+#include "settlement/checkclose.h"
+#include "settlement/touchpad.h"
 #include "stock/documents.h"
 #include "stock/u_F_StokGiris.h"
 #include "tables/orderentry.h"
@@ -12,6 +15,7 @@
 #include "testserver.h"
 #include "windowkit/connectionkeeper.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -288,6 +292,74 @@ private slots:
         login.btn_Giris->click();
         QVERIFY2(login.loggedIn(), qPrintable(p.report()));
         QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+    // A cash close is committed, the receipt printed, and the server goes before the table is
+    // re-read: the close stands and is told as closed, the loss is not shown as an error of the
+    // close but thrown on for the connection keeper, as after any lost connection.
+    void closeMeetsLostServerAfterItsCommit()
+    {
+        Terminal a(db_);
+        a.dm->IBTransaction2.execute("UPDATE T_AYAR SET NAKIT_FIS_FT = 'True', YAZICI_1 = 'KASA', "
+                                     "GARSON_OPSIYON = 'False', KULLANICI_ADI = 'admin'");
+        a.dm->commitSettings();
+        a.dm->T_Ayar->reopen();
+        QVERIFY(QDir().mkpath(a.dir.path() + "/rapor"));
+        QVERIFY(QFile::copy(SV_TEMPLATES "/adisyonfisi.xml", a.dir.path() + "/rapor/adisyonfisi.xml"));
+        a.dm->Q_Kullanici->open();
+        QVERIFY(a.dm->Q_Kullanici->locate("KULLANICI_ID", 1));
+
+        // the printer takes the receipt, then the server stops
+        struct StopsServerAfterPrinting : report::CapturePrintSink {
+            std::optional<test::ServerOutage> outage;
+            StopsServerAfterPrinting() : report::CapturePrintSink({"KASA"}) {}
+            void submit(const report::PreparedReport& r, const QString& printer, int copies) override
+            {
+                report::CapturePrintSink::submit(r, printer, copies);
+                outage.emplace();
+            }
+        } sink;
+        report::setDefaultPrintSink(&sink);
+        struct Restore {
+            ~Restore() { report::setDefaultPrintSink(nullptr); }
+        } restore;
+
+        ui::ScriptedPrompter p;
+        ui::ScopedPrompter use(p);
+        QVERIFY(a.dm->Q_Masa->locate("MASA_ID", 9));
+        tables::AddProductLine(*a.dm, *a.work, stokId_);
+        const int adisyon = a.dm->Q_Adisyon->field("ADISYON_ID").asInteger();
+        QVERIFY(adisyon > 0);
+        settlement::openRegisterList(*a.work);
+        const int kasaId = settlement::registerByName(*a.work, "MERKEZ KASA");
+        QVERIFY(kasaId > 0);
+
+        const settlement::CashCloseResult result = settlement::closeCheckInCash(*a.dm, *a.work, kasaId);
+        QVERIFY(sink.outage && sink.outage->stopped());
+        QCOMPARE(result.outcome, settlement::CashCloseResult::Outcome::Closed);
+        QVERIFY(result.printed);
+        QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(" | ")));
+        QVERIFY(result.connectionLost);
+
+        // the closing window: closed, then the loss goes on to the guard (and so to the keeper)
+        QDialog window;
+        bool lostThrown = false;
+        try {
+            settlement::tellCloseOutcome(&window, result);
+        } catch (const fb::Error& e) {
+            lostThrown = e.isConnectionLost();
+        }
+        QVERIFY(lostThrown);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QVERIFY2(p.shown().isEmpty(), qPrintable(p.shownTexts().join(" | ")));
+
+        QVERIFY(sink.outage->start());
+        QCOMPARE(readCommitted(db_, QStringLiteral("SELECT TAHSILAT_ID FROM T_ADISYON WHERE ADISYON_ID = %1").arg(adisyon))
+                     .toInt(),
+                 1);
+        QCOMPARE(readCommitted(db_, QStringLiteral("SELECT COUNT(*) FROM T_KASA_HAREKET WHERE ADISYON_ID = %1").arg(adisyon))
+                     .toInt(),
+                 1);
+        QVERIFY(reconnectWithin(*a.dm, 15000));
     }
 };
 

@@ -129,6 +129,8 @@ ActionResult closed(const settlement::CashCloseResult& r, const QString& how)
     using Closed = settlement::CashCloseResult::Outcome;
     switch (r.outcome) {
     case Closed::Closed: {
+        if (r.connectionLost)  // committed, then the server went: the terminal attaches again
+            return fromException(r.connectionLost);
         ActionResult done;
         done.closed = CheckClose{r.adisyonId, r.amount, how, now()};
         if (!r.problems.isEmpty())  // the close stands; what failed after it is an error
