@@ -20,10 +20,13 @@ WaiterOutcome askAndStore(data::Tdm& dm, const AskName& ask, const QString& capt
         }
         g->post();
         return WaiterOutcome::Stored;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A row left half-stored would be posted by the next move of the list.
         if (g->isEditing())
             g->cancel();
+        // a lost server is not this row's failure: the connection keeper tells it and reconnects
+        if (const auto* error = dynamic_cast<const fb::Error*>(&e); error && error->isConnectionLost())
+            throw;
         return WaiterOutcome::Failed;
     }
 }
