@@ -9,7 +9,6 @@
 
 using sv::ui::DataGrid;
 using sv::ui::guarded;
-using sv::ui::MessageIcon;
 using sv::ui::prompter;
 namespace acc = sv::accounts;
 
