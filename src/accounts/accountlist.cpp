@@ -9,7 +9,6 @@
 
 using sv::ui::DataGrid;
 using sv::ui::guarded;
-using sv::ui::MessageIcon;
 using sv::ui::prompter;
 namespace acc = sv::accounts;
 
@@ -30,14 +29,17 @@ QToolButton* tool(QWidget* bar, const char* name, const char* caption, const cha
 
 AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const QString& programFolder,
                          const sv::accounts::Ledger& ledger, const AccountListLook& look, QWidget* parent)
-    : MasterDetailList(parent, look.objectName, look.title, QSize(1000, 700)),
+    : MasterDetailList(parent, QStringLiteral("L_") + ledger.noun, ledger.noun + QStringLiteral(" Listesi"),
+                       QSize(1000, 700)),
       dm_(dm), work_(work), folder_(programFolder), ledger_(ledger), look_(look)
 {
     setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; }"));
 
     const QColor blue(0x2e, 0x6d, 0xa4), green(0x2e, 0x8b, 0x57), red(0xb0, 0x3a, 0x2e), grey(0x6b, 0x77, 0x85);
     QWidget* bar1 = sv::ui::toolRow(this);
-    connect(tool(bar1, look.newName, look.newCaption, QStringLiteral("+"), green), &QToolButton::clicked, this,
+    connect(tool(bar1, QStringLiteral("btn_Yeni") + ledger.noun, QStringLiteral("Yeni ") + ledger.noun,
+                 QStringLiteral("+"), green),
+            &QToolButton::clicked, this,
             guarded([this] { yeniHesap(); }));
     connect(tool(bar1, "btn_Duzelt", "Düzelt", "✎", blue), &QToolButton::clicked, this, guarded([this] { duzelt(); }));
     connect(tool(bar1, "btn_Sil", "Sil", "✕", red), &QToolButton::clicked, this, guarded(this, &AccountList::sil));
@@ -47,9 +49,12 @@ AccountList::AccountList(sv::data::Tdm& dm, sv::data::WorkQueries& work, const Q
     connect(tool(bar1, "btn_Cikis", "Çıkış", "↩", grey), &QToolButton::clicked, this, &QDialog::reject);
     root()->addWidget(bar1);
 
-    addGrids(folder_, look.accountLayout, look.movementLayout, {},
-             [this, blue, green, red, grey](QWidget* lower) { return movementBar(lower, blue, green, red, grey); });
-    cxGrid1->setColumns(look.accountColumns);
+    addGrids(folder_, QStringLiteral("L_") + ledger.noun, QStringLiteral("L_") + ledger.noun + QStringLiteral("Hareket"),
+             {}, [this, blue, green, red, grey](QWidget* lower) { return movementBar(lower, blue, green, red, grey); });
+    QList<sv::ui::GridColumn> accountColumns = look.accountColumns;
+    for (const auto& [column, caption] : {std::pair{"GIREN", "GİREN"}, {"CIKAN", "ÇIKAN"}, {"BAKIYE", "BAKİYE"}})
+        accountColumns.append({QLatin1String(column), QString::fromUtf8(caption), look.totalsWidth, sv::text::kMoneyMask});
+    cxGrid1->setColumns(accountColumns);
     cxGrid1->setRowHeight(28);
     cxGrid2->setFilterRowVisible(true);
     cxGrid2->setColumns(look.movementColumns);
@@ -66,8 +71,10 @@ QWidget* AccountList::movementBar(QWidget* lower, const QColor& blue, const QCol
         QString glyph;
         QColor colour;
         int kind;
-    } kinds[] = {{look_.inName, look_.inCaption, QStringLiteral("+"), green, acc::CashIn},
-                 {look_.outName, look_.outCaption, QStringLiteral("−"), red, acc::CashOut},
+    } kinds[] = {{QStringLiteral("btn_%1Giris").arg(ledger_.noun), QStringLiteral("%1 Giriş Fişi").arg(ledger_.noun),
+                  QStringLiteral("+"), green, acc::CashIn},
+                 {QStringLiteral("btn_%1Cikis").arg(ledger_.noun), QStringLiteral("%1 Çıkış Fişi").arg(ledger_.noun),
+                  QStringLiteral("−"), red, acc::CashOut},
                  {QStringLiteral("btn_Gelir"), QStringLiteral("Gelir Fişi"), QStringLiteral("+"), QColor(0x1b, 0x7f, 0x79), acc::Income},
                  {QStringLiteral("btn_Gider"), QStringLiteral("Gider Fişi"), QStringLiteral("−"), QColor(0xa0, 0x52, 0x2d), acc::Expense}};
     for (const auto& k : kinds) {
@@ -114,15 +121,10 @@ void AccountList::sil()
 {
     if (ledger_.accounts->isEmpty())
         return;
-    if (acc::accountHasMovements(dm_, ledger_)) {
-        prompter().message(look_.hasMovementsMessage, QStringLiteral("Uyarı"), MessageIcon::Information);
-        return;
-    }
-    if (!prompter().question(look_.deleteQuestion))
-        return;
     // a movement booked meanwhile by another workstation keeps the account
-    if (!acc::deleteAccount(dm_, ledger_))
-        prompter().message(look_.hasMovementsMessage, QStringLiteral("Uyarı"), MessageIcon::Information);
+    deleteAsked([this] { return acc::accountHasMovements(dm_, ledger_); }, look_.hasMovementsMessage,
+                ledger_.noun + QStringLiteral(" başlığı silinecek! Onaylıyor musunuz?"),
+                [this] { return acc::deleteAccount(dm_, ledger_); });
 }
 
 void AccountList::yenile()
@@ -170,14 +172,12 @@ void AccountList::hareketSil()
 {
     if (ledger_.movements->isEmpty())
         return;
-    if (acc::movementBelongsToCheck(ledger_)) {
-        prompter().message(QStringLiteral("Bağlı adisyonlar manuel silinemez!"), QStringLiteral("Uyarı"),
-                           MessageIcon::Information);
-        return;
-    }
-    if (!prompter().question(QStringLiteral("Hareket silinecek! Onaylıyor musunuz?")))
-        return;
-    acc::deleteMovement(dm_, ledger_);
+    deleteAsked([this] { return acc::movementBelongsToCheck(ledger_); },
+                QStringLiteral("Bağlı adisyonlar manuel silinemez!"), QStringLiteral("Hareket silinecek! Onaylıyor musunuz?"),
+                [this] {
+                    acc::deleteMovement(dm_, ledger_);
+                    return true;
+                });
 }
 
 void AccountList::gorunumuKaydet()

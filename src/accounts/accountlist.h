@@ -1,6 +1,6 @@
 // The list of cash registers or bank accounts with their totals, and the current account's
 // movements with the cards that enter, change and delete them. TL_Kasa and TL_Banka differ in
-// their captions, their columns and how an account itself is entered.
+// their noun, their columns and how an account itself is entered.
 #pragma once
 
 #include "ledger.h"
@@ -8,13 +8,14 @@
 
 #include <QToolButton>
 
+// What the two lists do not share; the rest follows from the ledger's noun ("Kasa": the window
+// L_Kasa "Kasa Listesi", btn_YeniKasa "Yeni Kasa", the layouts L_Kasa and L_KasaHareket,
+// btn_KasaGiris "Kasa Giriş Fişi", btn_KasaCikis "Kasa Çıkış Fişi", "Kasa başlığı silinecek! …").
 struct AccountListLook {
-    QString objectName, title;                 // L_Kasa, "Kasa Listesi"
-    QString newName, newCaption;               // btn_YeniKasa, "Yeni Kasa"
-    QString accountLayout, movementLayout;     // grid layouts: L_Kasa, L_KasaHareket
-    QList<sv::ui::GridColumn> accountColumns, movementColumns;
-    QString inName, inCaption, outName, outCaption;  // btn_KasaGiris "Kasa Giriş Fişi", …
-    QString hasMovementsMessage, deleteQuestion;
+    QList<sv::ui::GridColumn> accountColumns;  // the account's own, before its totals
+    int totalsWidth = 0;                       // GİREN, ÇIKAN, BAKİYE
+    QList<sv::ui::GridColumn> movementColumns;
+    QString hasMovementsMessage;
 };
 
 class AccountList : public sv::ui::MasterDetailList {

@@ -5,38 +5,18 @@
 #pragma once
 
 #include "customers.h"
-
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include "moneycard.h"
 
 #include <memory>
 
-class CustomerMovementCard : public QDialog {
+class CustomerMovementCard : public MoneyCard {
     Q_OBJECT
 public:
     QLabel* lbl_CariAdi;
-    QDateTimeEdit* cxDBDateEdit1;
-    QLineEdit *cxDBTextEdit1, *cxDBTextEdit2, *cxDBTextEdit3;  // FIS_NO, the amount, ACIKLAMA
-    QGroupBox* accountBox;                                     // "Kasa" or "Banka"; none for vouchers
-    QComboBox* cxDBLookupComboBox1;
-    QPushButton *btn_Kaydet, *btn_Vazgec, *btn_Cikis;
-
-    static QString notSavedQuestion();
-    void btn_KaydetClick();
+    QGroupBox* accountBox;  // "Kasa" or "Banka"; none for vouchers
 
 protected:
     CustomerMovementCard(sv::data::Tdm& dm, const sv::accounts::CustomerMovementKind& kind, QWidget* parent);
-    void reject() override;
-
-private:
-    sv::data::Tdm& dm_;
-    sv::accounts::CustomerMovementKind kind_;
-    sv::ds::Dataset* accounts_ = nullptr;  // the names offered
 };
 
 class TF_CariKasa : public CustomerMovementCard {

@@ -4,16 +4,9 @@
 #pragma once
 
 #include "ledger.h"
+#include "moneycard.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-class MovementCard : public QDialog {
+class MovementCard : public MoneyCard {
     Q_OBJECT
 public:
     // amountColumn: GIREN or CIKAN; typeName / typeCaption: the type box (gr_Gelir "Gelir Tipi", …).
@@ -23,23 +16,7 @@ public:
     void setTypeBoxVisible(bool visible);
 
     QLabel* lbl_Hesap;  // the account's name, lbl_Kasa or lbl_Banka
-    QDateTimeEdit* cxDBDateEdit1;
-    QLineEdit *cxDBTextEdit1, *cxDBTextEdit2, *cxDBTextEdit3;  // FIS_NO, the amount, ACIKLAMA
     QGroupBox* typeBox;
-    QComboBox* cxDBLookupComboBox1;
-    QPushButton *btn_Kaydet, *btn_Vazgec, *btn_Cikis;
-
-    void btn_KaydetClick();
-
-protected:
-    void reject() override;
-
-private:
-    sv::data::Tdm& dm_;
-    sv::accounts::Ledger ledger_;
-    QString amountColumn_;
-    // Asks before an unsaved movement is dropped; false keeps the window open.
-    bool mayClose();
 };
 
 // Money into a register, and out of it.

@@ -11,31 +11,17 @@ namespace {
 
 AccountListLook bankLook()
 {
-    AccountListLook l;
-    l.objectName = QStringLiteral("L_Banka");
-    l.title = QStringLiteral("Banka Listesi");
-    l.newName = QStringLiteral("btn_YeniBanka");
-    l.newCaption = QStringLiteral("Yeni Banka");
-    l.accountLayout = QStringLiteral("L_Banka");
-    l.movementLayout = QStringLiteral("L_BankaHareket");
     const QString money = sv::text::kMoneyMask;
-    l.accountColumns = {{"BANKA_ID", "NO", 50}, {"BANKA_ADI", "BANKA / HESAP", 220}, {"HESAP_TIPI", "HESAP TİPİ", 90},
-                        {"HESAP_TIP_ID", {}, 40, {}, false}, {"SUBE", "ŞUBE", 110}, {"TELEFON", {}, 110},
-                        {"ACIKLAMA", "AÇIKLAMA", 140}, {"FRM_ID", {}, 40, {}, false},
-                        {"GIREN", "GİREN", 120, money}, {"CIKAN", "ÇIKAN", 120, money},
-                        {"BAKIYE", "BAKİYE", 120, money}};
-    l.movementColumns = {{"SN", {}, 60}, {"BANKA_ID", {}, 60}, {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"},
-                         {"TURU_ID", {}, 60}, {"TURU", {}, 80}, {"FIS_NO", "FİŞ NO", 80},
-                         {"ISLEM_TIPI", "İŞLEM TİPİ", 120}, {"ACIKLAMA", "AÇIKLAMA", 150}, {"CARI_ID", {}, 60},
-                         {"ADISYON_ID", {}, 80}, {"GIREN", "GİREN", 100, money}, {"CIKAN", "ÇIKAN", 100, money},
-                         {"MODUL_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"SILME_ID"}, {"E_KULLANICI"}};
-    l.inName = QStringLiteral("btn_BankaGiris");
-    l.inCaption = QStringLiteral("Banka Giriş Fişi");
-    l.outName = QStringLiteral("btn_BankaCikis");
-    l.outCaption = QStringLiteral("Banka Çıkış Fişi");
-    l.hasMovementsMessage = QStringLiteral("hareket gören Banka silinemez!");
-    l.deleteQuestion = QStringLiteral("Banka başlığı silinecek! Onaylıyor musunuz?");
-    return l;
+    return {{{"BANKA_ID", "NO", 50}, {"BANKA_ADI", "BANKA / HESAP", 220}, {"HESAP_TIPI", "HESAP TİPİ", 90},
+             {"HESAP_TIP_ID", {}, 40, {}, false}, {"SUBE", "ŞUBE", 110}, {"TELEFON", {}, 110},
+             {"ACIKLAMA", "AÇIKLAMA", 140}, {"FRM_ID", {}, 40, {}, false}},
+            120,
+            {{"SN", {}, 60}, {"BANKA_ID", {}, 60}, {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"}, {"TURU_ID", {}, 60},
+             {"TURU", {}, 80}, {"FIS_NO", "FİŞ NO", 80}, {"ISLEM_TIPI", "İŞLEM TİPİ", 120},
+             {"ACIKLAMA", "AÇIKLAMA", 150}, {"CARI_ID", {}, 60}, {"ADISYON_ID", {}, 80},
+             {"GIREN", "GİREN", 100, money}, {"CIKAN", "ÇIKAN", 100, money}, {"MODUL_ID"}, {"S_KULLANICI"},
+             {"S_TARIH"}, {"SILME_ID"}, {"E_KULLANICI"}},
+            QStringLiteral("hareket gören Banka silinemez!")};
 }
 
 }  // namespace

@@ -227,17 +227,9 @@ void TL_Cari::sil()
 {
     if (!editable_ || dm_.Q_Cari->isEmpty())
         return;
-    if (acc::customerHasMovements(dm_)) {
-        prompter().message(QStringLiteral("hareket gören cari silinemez!"), QStringLiteral("Uyarı"),
-                           MessageIcon::Information);
-        return;
-    }
-    if (!prompter().question(QStringLiteral("Cari kart silinecek! Onaylıyor musunuz?")))
-        return;
     // a movement booked meanwhile by another workstation keeps the customer
-    if (!acc::deleteCustomer(dm_))
-        prompter().message(QStringLiteral("hareket gören cari silinemez!"), QStringLiteral("Uyarı"),
-                           MessageIcon::Information);
+    deleteAsked([this] { return acc::customerHasMovements(dm_); }, QStringLiteral("hareket gören cari silinemez!"),
+                QStringLiteral("Cari kart silinecek! Onaylıyor musunuz?"), [this] { return acc::deleteCustomer(dm_); });
 }
 
 void TL_Cari::yenile()

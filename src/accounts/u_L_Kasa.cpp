@@ -10,28 +10,14 @@ namespace {
 
 AccountListLook cashLook()
 {
-    AccountListLook l;
-    l.objectName = QStringLiteral("L_Kasa");
-    l.title = QStringLiteral("Kasa Listesi");
-    l.newName = QStringLiteral("btn_YeniKasa");
-    l.newCaption = QStringLiteral("Yeni Kasa");
-    l.accountLayout = QStringLiteral("L_Kasa");
-    l.movementLayout = QStringLiteral("L_KasaHareket");
-    l.accountColumns = {{"KASA_ID", "KASA NO", 70}, {"KASA_ADI", "KASA ADI", 260},
-                        {"GIREN", "GİREN", 130, sv::text::kMoneyMask}, {"CIKAN", "ÇIKAN", 130, sv::text::kMoneyMask},
-                        {"BAKIYE", "BAKİYE", 130, sv::text::kMoneyMask}};
-    l.movementColumns = {{"SN", {}, 60}, {"KASA_ID", {}, 60}, {"TURU", {}, 90}, {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"},
-                         {"FIS_NO", "FİŞ NO", 80}, {"GIREN", "GİREN", 100, sv::text::kMoneyMask},
-                         {"CIKAN", "ÇIKAN", 100, sv::text::kMoneyMask}, {"ACIKLAMA", "AÇIKLAMA", 180},
-                         {"ISLEM_TIPI", "İŞLEM TİPİ", 120}, {"SILME_ID"}, {"E_KULLANICI"}, {"TURU_ID"},
-                         {"ADISYON_ID"}, {"CARI_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"MODUL_ID"}};
-    l.inName = QStringLiteral("btn_KasaGiris");
-    l.inCaption = QStringLiteral("Kasa Giriş Fişi");
-    l.outName = QStringLiteral("btn_KasaCikis");
-    l.outCaption = QStringLiteral("Kasa Çıkış Fişi");
-    l.hasMovementsMessage = QStringLiteral("hareket gören kasa silinemez!");
-    l.deleteQuestion = QStringLiteral("Kasa başlığı silinecek! Onaylıyor musunuz?");
-    return l;
+    const QString money = sv::text::kMoneyMask;
+    return {{{"KASA_ID", "KASA NO", 70}, {"KASA_ADI", "KASA ADI", 260}},
+            130,
+            {{"SN", {}, 60}, {"KASA_ID", {}, 60}, {"TURU", {}, 90}, {"TARIH", {}, 130, "dd.MM.yyyy HH:mm"},
+             {"FIS_NO", "FİŞ NO", 80}, {"GIREN", "GİREN", 100, money}, {"CIKAN", "ÇIKAN", 100, money},
+             {"ACIKLAMA", "AÇIKLAMA", 180}, {"ISLEM_TIPI", "İŞLEM TİPİ", 120}, {"SILME_ID"}, {"E_KULLANICI"},
+             {"TURU_ID"}, {"ADISYON_ID"}, {"CARI_ID"}, {"S_KULLANICI"}, {"S_TARIH"}, {"MODUL_ID"}},
+            QStringLiteral("hareket gören kasa silinemez!")};
 }
 
 }  // namespace

@@ -28,13 +28,8 @@ TF_Masa::TF_Masa(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     (new sv::ui::EditBinding(cxDBTextEdit1, dm_.Q_Masa, QStringLiteral("MASA_ADI")))->setUpperCase(true)->setMaxLength(20);
     (new sv::ui::CardKeys(this, false))->watch(cxDBTextEdit1);
 
-    const QColor grey(0x5d, 0x6d, 0x7e);
-    btn_prev = sv::ui::cardButton(this, "btn_prev", QString());
-    btn_prev->setIcon(sv::ui::glyphIcon("◀", grey, 24));
-    btn_prev->setMinimumSize(40, 32);
-    btn_next = sv::ui::cardButton(this, "btn_next", QString());
-    btn_next->setIcon(sv::ui::glyphIcon("▶", grey, 24));
-    btn_next->setMinimumSize(40, 32);
+    // a table being entered is saved or abandoned before the card moves on
+    sv::ui::cardStepButtons(this, dm_.Q_Masa, [&dm] { return !sv::data::rowPending(dm); }, btn_prev, btn_next);
     btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
     btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
     btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
@@ -57,9 +52,6 @@ TF_Masa::TF_Masa(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     layout->addStretch(1);
     layout->addWidget(panel);
 
-    sv::ds::Dataset* masa = dm_.Q_Masa;
-    connect(btn_prev, &QPushButton::clicked, this, guarded([masa] { masa->prior(); }));
-    connect(btn_next, &QPushButton::clicked, this, guarded([masa] { masa->next(); }));
     connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Masa::btn_YeniClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Masa::btn_KaydetClick));
     connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);

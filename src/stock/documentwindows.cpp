@@ -62,25 +62,6 @@ const DocumentTwin& issueTwin()
     return twin;
 }
 
-namespace {
-
-QMenu* layoutMenu(QWidget* owner, ui::DataGrid* grid, data::Tdm& dm)
-{
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* customise = menu->addAction(QStringLiteral("Özelleştir"));
-    QAction* store = menu->addAction(QStringLiteral("Kaydet"));
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
-                     [menu, grid](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
-    QObject::connect(customise, &QAction::triggered, owner, [grid] { grid->toggleColumnChooser(); });
-    QObject::connect(store, &QAction::triggered, owner,
-                     guarded([grid, &dm] { grid->saveLayout(dm.programFolder()); }));
-    return menu;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------------------------------ list
 
 DocumentList::DocumentList(data::Tdm& dm, const DocumentTwin& twin, QWidget* parent)
@@ -131,7 +112,7 @@ DocumentList::DocumentList(data::Tdm& dm, const DocumentTwin& twin, QWidget* par
                                      {"E_TARIH", {}, 140, "dd.MM.yyyy HH:mm"}, {"S_KULLANICI", {}, 100},
                                      {"S_TARIH", {}, 140, "dd.MM.yyyy HH:mm"}, {"KAYIT_ID", {}, 70}});
     cxGrid1DBTableView1->setFilterRowVisible(true);
-    PopupMenu1 = layoutMenu(this, cxGrid1DBTableView1, dm_);
+    PopupMenu1 = ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -259,7 +240,7 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
     cxGrid1DBTableView1->setReadOnly(false);
     cxGrid1DBTableView1->setEnterMovesToNextCell(true);  // typing a document runs along the row
     cxGrid1DBTableView1->setFilterRowVisible(false);
-    PopupMenu1 = layoutMenu(this, cxGrid1DBTableView1, dm_);
+    PopupMenu1 = ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
 
     // bottom bar
     const QColor grey(0x5d, 0x6d, 0x7e);

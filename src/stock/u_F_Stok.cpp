@@ -84,13 +84,7 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     btn_Uret = sv::ui::cardButton(this, "btn_Uret", QStringLiteral("Üret"));
     btn_Resim = sv::ui::cardButton(this, "btn_Resim", QStringLiteral("Seç..."));
-    const QColor grey(0x5d, 0x6d, 0x7e);
-    btn_prev = sv::ui::cardButton(this, "btn_prev", QString());
-    btn_prev->setIcon(sv::ui::glyphIcon("◀", grey, 24));
-    btn_prev->setMinimumSize(40, 32);
-    btn_next = sv::ui::cardButton(this, "btn_next", QString());
-    btn_next->setIcon(sv::ui::glyphIcon("▶", grey, 24));
-    btn_next->setMinimumSize(40, 32);
+    sv::ui::cardStepButtons(this, stok, [&dm] { return !sv::data::rowPending(dm); }, btn_prev, btn_next);
     btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
     btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
     btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
@@ -161,8 +155,6 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     connect(btn_Uret, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_UretClick));
     connect(btn_Resim, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_ResimClick));
-    connect(btn_prev, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_prevClick));
-    connect(btn_next, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_nextClick));
     connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_YeniClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_KaydetClick));
     connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
@@ -232,18 +224,6 @@ void TF_Stok::btn_KaydetClick()
         return;
     }
     sv::stock::saveProduct(dm_);
-}
-
-void TF_Stok::btn_prevClick()
-{
-    if (!sv::data::rowPending(dm_))
-        dm_.Q_Stok->prior();
-}
-
-void TF_Stok::btn_nextClick()
-{
-    if (!sv::data::rowPending(dm_))
-        dm_.Q_Stok->next();
 }
 
 void TF_Stok::done(int result)

@@ -31,8 +31,6 @@ public:
     void btn_ResimClick();
     void btn_YeniClick();
     void btn_KaydetClick();
-    void btn_prevClick();
-    void btn_nextClick();
 
     void done(int result) override;  // the close rule: a pending row asks first
 

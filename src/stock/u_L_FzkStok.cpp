@@ -59,13 +59,7 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent, int StokSecimModu)
                                      {"SIRA_NO", {}, 70}, {"RESIM_YERI", {}, 140}, {"STOK_TIPI_ID", {}, 90}});
     cxGrid1DBTableView1->setFilterRowVisible(true);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* customise = PopupMenu1->addAction(QStringLiteral("Özelleştir"));
-    QAction* store = PopupMenu1->addAction(QStringLiteral("Kaydet"));
-    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(cxGrid1DBTableView1->mapToGlobal(at)); });
+    PopupMenu1 = sv::ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -88,9 +82,6 @@ TL_FzkStok::TL_FzkStok(sv::data::Tdm& dm, QWidget* parent, int StokSecimModu)
     connect(btn_Hareketler, &QToolButton::clicked, this, guarded(this, &TL_FzkStok::btn_HareketlerClick));
     connect(cxGrid1DBTableView1, &sv::ui::DataGrid::rowDoubleClicked, this, guarded(this, &TL_FzkStok::chooseProduct));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
-    connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
-    connect(store, &QAction::triggered, this,
-            guarded([this] { cxGrid1DBTableView1->saveLayout(dm_.programFolder()); }));
 }
 
 TL_FzkStok::~TL_FzkStok()

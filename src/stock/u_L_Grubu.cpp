@@ -39,19 +39,13 @@ TL_Grubu::TL_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
     cxGrid1DBTableView1->setReadOnly(false);
     cxGrid1DBTableView1->setFilterRowVisible(true);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* customise = PopupMenu1->addAction(QStringLiteral("Özelleştir"));
-    QAction* store = PopupMenu1->addAction(QStringLiteral("Kaydet"));
+    PopupMenu1 = sv::ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
     PopupMenu1->addSeparator();
     QAction* reset = PopupMenu1->addAction(QStringLiteral("Sıfırla"));
     reset->setObjectName(QStringLiteral("mnu_Sifirla"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
-    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(cxGrid1DBTableView1->mapToGlobal(at)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -67,9 +61,6 @@ TL_Grubu::TL_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
     connect(btn_Sil, &QToolButton::clicked, this, guarded(this, &TL_Grubu::btn_SilClick));
     connect(btn_PanelIndex, &QToolButton::clicked, this, guarded(this, &TL_Grubu::btn_PanelIndexClick));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
-    connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
-    connect(store, &QAction::triggered, this,
-            guarded([this] { cxGrid1DBTableView1->saveLayout(dm_.programFolder()); }));
     connect(reset, &QAction::triggered, this, guarded(this, &TL_Grubu::SifirlaClick));
 }
 

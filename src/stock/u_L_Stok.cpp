@@ -59,15 +59,9 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
                                      {"ENVANTER"}});
     cxGrid1DBTableView1->setFilterRowVisible(true);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* customise = PopupMenu1->addAction(QStringLiteral("Özelleştir"));
-    QAction* store = PopupMenu1->addAction(QStringLiteral("Kaydet"));
+    PopupMenu1 = sv::ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
     PopupMenu1->addSeparator();
     QAction* design = PopupMenu1->addAction(QStringLiteral("Dizayn"));
-    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(cxGrid1DBTableView1->mapToGlobal(at)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -90,9 +84,6 @@ TL_Stok::TL_Stok(sv::data::Tdm& dm, sv::data::WorkQueries& work, QWidget* parent
     connect(btn_Yazdir, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_YazdirClick));
     connect(btn_Hareketler, &QToolButton::clicked, this, guarded(this, &TL_Stok::btn_HareketlerClick));
     connect(btn_Cikis, &QToolButton::clicked, this, &QDialog::close);
-    connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
-    connect(store, &QAction::triggered, this,
-            guarded([this] { cxGrid1DBTableView1->saveLayout(dm_.programFolder()); }));
     connect(design, &QAction::triggered, this, guarded(this, &TL_Stok::DizaynClick));
 }
 

@@ -76,13 +76,7 @@ TL_StokHareket::TL_StokHareket(sv::data::Tdm& dm, QWidget* parent) : QDialog(par
         return style;
     });
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* customise = PopupMenu1->addAction(QStringLiteral("Özelleştir"));
-    QAction* store = PopupMenu1->addAction(QStringLiteral("Kaydet"));
-    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(cxGrid1DBTableView1->mapToGlobal(at)); });
+    PopupMenu1 = sv::ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
 
     btn_Dizayn = sv::ui::cardButton(this, "btn_Dizayn", QStringLiteral("Dizayn"));
     btn_Yazdir = sv::ui::cardButton(this, "btn_Yazdir", QStringLiteral("Yazdır"));
@@ -107,9 +101,6 @@ TL_StokHareket::TL_StokHareket(sv::data::Tdm& dm, QWidget* parent) : QDialog(par
     connect(btn_Yazdir, &QPushButton::clicked, this, guarded(this, &TL_StokHareket::btn_YazdirClick));
     connect(btn_Dizayn, &QPushButton::clicked, this, guarded(this, &TL_StokHareket::btn_DizaynClick));
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
-    connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
-    connect(store, &QAction::triggered, this,
-            guarded([this] { cxGrid1DBTableView1->saveLayout(dm_.programFolder()); }));
 }
 
 TL_StokHareket::~TL_StokHareket()

@@ -45,13 +45,7 @@ TL_StokSN::TL_StokSN(sv::data::Tdm& dm, int grubuId, QWidget* parent) : QDialog(
     bottom->addWidget(btn_Kaydet);
     bottom->addWidget(btn_Cikis);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* customise = PopupMenu1->addAction(QStringLiteral("Özelleştir"));
-    QAction* store = PopupMenu1->addAction(QStringLiteral("Kaydet"));
-    cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(cxGrid1DBTableView1->mapToGlobal(at)); });
+    PopupMenu1 = sv::ui::columnMenu(this, cxGrid1DBTableView1, dm_.programFolder());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Grubu);
@@ -61,9 +55,6 @@ TL_StokSN::TL_StokSN(sv::data::Tdm& dm, int grubuId, QWidget* parent) : QDialog(
     connect(btn_Sifirla, &QPushButton::clicked, this, guarded(this, &TL_StokSN::btn_SifirlaClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TL_StokSN::btn_KaydetClick));
     connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
-    connect(customise, &QAction::triggered, this, [this] { cxGrid1DBTableView1->toggleColumnChooser(); });
-    connect(store, &QAction::triggered, this,
-            guarded([this] { cxGrid1DBTableView1->saveLayout(dm_.programFolder()); }));
 }
 
 TL_StokSN::~TL_StokSN() = default;  // the order commits what stayed

@@ -41,9 +41,7 @@ std::map<int, std::vector<std::pair<int, double>>> route(data::Tdm& dm, const st
             stationOfGroup[q.value(0).toInt()] = q.value(1).toInt();
     }
     ds::Dataset& rows = *dm.qry_MutfakHareket;  // the lines the claim read (ds_Dataset2)
-    const int cSn = rows.fieldIndex(QStringLiteral("SN")), cStok = rows.fieldIndex(QStringLiteral("STOK_ID")),
-              cName = rows.fieldIndex(QStringLiteral("STOK_ADI")), cGroup = rows.fieldIndex(QStringLiteral("GRUBU_ID")),
-              cRemark = rows.fieldIndex(QStringLiteral("MUTFAK_ACIKLAMA"));
+    const int cSn = rows.fieldIndex(QStringLiteral("SN")), cGroup = rows.fieldIndex(QStringLiteral("GRUBU_ID"));
     std::map<int, int> rowOfSn;
     for (int r = 0; r < rows.recordCount(); ++r)
         rowOfSn[rows.value(r, cSn).toInt()] = r;

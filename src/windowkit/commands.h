@@ -80,18 +80,18 @@ struct ClosedCheckRefusal {
 // One command as its subsystem declares it.
 struct CommandSpec {
     Surface surface = Surface::MainWindow;
-    QString id;                     // the window's class name (main window), the control's name (panel)
+    QString id{};                   // the window's class name (main window), the control's name (panel)
     Place place = Place::None;
     int order = 0;                  // its position among the controls of its place, smaller first
-    QString caption;
-    std::optional<data::Right> right;  // the right that guards it; none: everyone
+    QString caption{};
+    std::optional<data::Right> right{};  // the right that guards it; none: everyone
     bool needsOpenCheck = false;    // the panel refuses it on a table without an open check
-    ClosedCheckRefusal refusal;
+    ClosedCheckRefusal refusal{};
     bool administratorOnly = false; // only the administrator runs it
     bool separatorBefore = false;   // a menu's separator before its item
     // a main window button's object name and picture (a symbol on a tile of the colour)
-    QString control;
-    QString glyph;
+    QString control{};
+    QString glyph{};
     unsigned tint = 0;
 };
 

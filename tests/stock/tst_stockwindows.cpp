@@ -1,5 +1,7 @@
 // The product, group, button-order and unit windows, driven through their controls and the
-// scripted prompter.
+// scripted prompter; the cards' prior and next buttons (the product card and the table card).
+#include "admin/u_F_Masa.h"
+#include "data/cardrules.h"
 #include "stock/products.h"
 #include "stock/u_F_Grubu.h"
 #include "stock/u_F_Stok.h"
@@ -130,6 +132,65 @@ private slots:
         QTest::mouseClick(card.btn_Yeni, Qt::LeftButton);
         QCOMPARE(card.cxDBTextEdit2->text(), QString("SİMİT"));
         QCOMPARE(dm().Q_Stok->field("STOK_ADI").asString(), QString("SİMİT"));
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
+    // A card's prior and next move its list's row, never off a row still being entered: that row
+    // is saved (with the card's checks) or abandoned first.
+    void cardStepsKeepARowBeingEntered_data()
+    {
+        QTest::addColumn<bool>("tableCard");
+        QTest::newRow("product card") << false;
+        QTest::newRow("table card") << true;
+    }
+    void cardStepsKeepARowBeingEntered()
+    {
+        QFETCH(bool, tableCard);
+        ui::ScriptedPrompter p;
+        p.answerQuestion(true, data::kCardNotSaved);
+        ui::ScopedPrompter scope(p);
+        ds::Dataset* rows = tableCard ? dm().Q_Masa : dm().Q_Stok;
+        const QString table = tableCard ? "T_MASA" : "T_STOK";
+        if (tableCard)
+            rows->open();
+        else
+            stock::openProductList(dm());
+        const int stored = committed(w->mainDb(), "SELECT COUNT(*) FROM " + table).toInt();
+        rows->moveTo(1);
+        std::unique_ptr<QDialog> card;
+        QPushButton *prior, *next, *fresh, *leave;
+        QLineEdit* name;
+        if (tableCard) {
+            auto* c = new TF_Masa(dm());
+            prior = c->btn_prev, next = c->btn_next, fresh = c->btn_Yeni, leave = c->btn_Vazgec, name = c->cxDBTextEdit1;
+            card.reset(c);
+        } else {
+            auto* c = new TF_Stok(dm());
+            prior = c->btn_prev, next = c->btn_next, fresh = c->btn_Yeni, leave = c->btn_Vazgec, name = c->cxDBTextEdit2;
+            card.reset(c);
+        }
+        card->show();
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(rows->currentRow(), 2);
+        QTest::mouseClick(prior, Qt::LeftButton);
+        QCOMPARE(rows->currentRow(), 1);
+
+        QTest::mouseClick(fresh, Qt::LeftButton);
+        QVERIFY(data::rowPending(dm()));
+        name->setFocus();
+        type(name, "yeni");
+        const QString typed = name->text();
+        QVERIFY(!typed.isEmpty());
+        for (QPushButton* step : {prior, next}) {
+            QTest::mouseClick(step, Qt::LeftButton);
+            QCOMPARE(rows->state(), ds::State::Insert);  // neither posted nor dropped
+            QCOMPARE(name->text(), typed);
+        }
+        QTest::mouseClick(leave, Qt::LeftButton);  // abandoned after the question
+        QVERIFY(!card->isVisible());
+        QVERIFY(!data::rowPending(dm()));
+        dm().commitMain();
+        QCOMPARE(committed(w->mainDb(), "SELECT COUNT(*) FROM " + table).toInt(), stored);
         QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 

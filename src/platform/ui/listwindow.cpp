@@ -1,12 +1,14 @@
 #include "platform/ui/listwindow.h"
 
 #include "platform/dataset/dataset.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/guard.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -125,6 +127,40 @@ QPushButton* cardButton(QWidget* parent, const QString& name, const QString& cap
     b->setDefault(false);
     b->setMinimumSize(86, 32);
     return b;
+}
+
+void cardStepButtons(QWidget* parent, ds::Dataset* rows, const std::function<bool()>& mayMove, QPushButton*& prior,
+                     QPushButton*& next)
+{
+    const QColor grey(0x5d, 0x6d, 0x7e);
+    prior = cardButton(parent, QStringLiteral("btn_prev"), QString());
+    prior->setIcon(glyphIcon(QStringLiteral("◀"), grey, 24));
+    prior->setMinimumSize(40, 32);
+    next = cardButton(parent, QStringLiteral("btn_next"), QString());
+    next->setIcon(glyphIcon(QStringLiteral("▶"), grey, 24));
+    next->setMinimumSize(40, 32);
+    QObject::connect(prior, &QPushButton::clicked, prior, guarded([rows, mayMove] {
+                         if (mayMove())
+                             rows->prior();
+                     }));
+    QObject::connect(next, &QPushButton::clicked, next, guarded([rows, mayMove] {
+                         if (mayMove())
+                             rows->next();
+                     }));
+}
+
+QMenu* columnMenu(QWidget* owner, DataGrid* grid, const QString& folder)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* customise = menu->addAction(QStringLiteral("Özelleştir"));
+    QAction* store = menu->addAction(QStringLiteral("Kaydet"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
+                     [menu, grid](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
+    QObject::connect(customise, &QAction::triggered, owner, [grid] { grid->toggleColumnChooser(); });
+    QObject::connect(store, &QAction::triggered, owner, guarded([grid, folder] { grid->saveLayout(folder); }));
+    return menu;
 }
 
 void CardKeys::watch(QWidget* field)

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
+class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -18,6 +20,8 @@ class Dataset;
 }
 
 namespace sv::ui {
+
+class DataGrid;
 
 // A rounded tile with a symbol on it.
 QIcon glyphIcon(const QString& glyph, const QColor& colour, int size = 32);
@@ -50,6 +54,15 @@ void navigatorButtons(QWidget* parent, const NavigatorLook& look, ds::Dataset* r
 
 // A bottom-bar button of a card; never the dialog's default, so Enter in a field does not press it.
 QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption);
+
+// The prior and next buttons of a card's bottom bar (btn_prev ◀ and btn_next ▶, pictures only):
+// they move `rows`, the card's list, and the card with it, while `mayMove` allows it.
+void cardStepButtons(QWidget* parent, ds::Dataset* rows, const std::function<bool()>& mayMove, QPushButton*& prior,
+                     QPushButton*& next);
+
+// The column menu of a list with one grid (PopupMenu1, popped up on the grid): "Özelleştir" shows
+// the grid's column chooser, "Kaydet" stores its layout in `folder`; a window adds its own items.
+QMenu* columnMenu(QWidget* owner, DataGrid* grid, const QString& folder);
 
 // Key handling of the card fields: a typed "i" becomes "İ" and "ı" becomes "I"; with
 // `enterMovesOn` Enter is swallowed and the focus moves to the next field.

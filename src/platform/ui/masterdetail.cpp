@@ -1,6 +1,7 @@
 #include "platform/ui/masterdetail.h"
 
 #include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
 
 #include <QContextMenuEvent>
 #include <QVBoxLayout>
@@ -91,6 +92,20 @@ void MasterDetailList::restoreView(int masterHeight)
     cxGrid2->restoreLayout(folder_);
     if (masterHeight > 0)
         splitter->setSizes({masterHeight, qMax(200, height() - masterHeight)});
+}
+
+void MasterDetailList::deleteAsked(const std::function<bool()>& refused, const QString& refusal,
+                                   const QString& question, const std::function<bool()>& remove)
+{
+    auto tell = [&refusal] { prompter().message(refusal, QStringLiteral("Uyarı"), MessageIcon::Information); };
+    if (refused()) {
+        tell();
+        return;
+    }
+    if (!prompter().question(question))
+        return;
+    if (!remove())
+        tell();
 }
 
 void MasterDetailList::contextMenuEvent(QContextMenuEvent* event)

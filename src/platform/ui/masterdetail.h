@@ -43,6 +43,13 @@ protected:
     // high when one is stored (above 0).
     void restoreView(int masterHeight);
 
+    // Deleting a list's current row: while `refused` holds, `refusal` is told (title "Uyarı",
+    // information icon) and nothing else; otherwise `question` is asked and Yes runs `remove`,
+    // whose false (the database kept the row: something was booked on it meanwhile) tells
+    // `refusal` too.
+    static void deleteAsked(const std::function<bool()>& refused, const QString& refusal, const QString& question,
+                            const std::function<bool()>& remove);
+
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
