@@ -100,6 +100,18 @@ Tdm::~Tdm()
     }
 }
 
+void Tdm::commitDocument()
+{
+    IBTransaction3.commitRetaining();
+    documentNotSaved_ = false;
+}
+
+void Tdm::rollbackDocument()
+{
+    IBTransaction3.rollbackRetaining();
+    documentNotSaved_ = false;
+}
+
 void Tdm::commitMain()
 {
     if (!UnitOfWork::isOpen(IBTransaction1))
@@ -291,7 +303,7 @@ void Tdm::defineRules()
 {
     auto commit = [this](Dataset&) { commitMain(); };
     auto editing = [this](Dataset&) { flags.KayitModu = 2; };
-    auto document = [this](Dataset&) { flags.FaturaModu = 2; };
+    auto document = [this](Dataset&) { documentChanged(); };
     auto reopenCounter = [this] {
         IBQuery1->close();
         IBQuery1->open();
@@ -392,7 +404,7 @@ void Tdm::defineRules()
 
     opensWith(Q_Fatura, Q_FaturaHareket);
     Q_Fatura->events.afterInsert = [this](Dataset& ds) {
-        flags.FaturaModu = 2;
+        documentChanged();
         const QDateTime now = QDateTime::currentDateTime();
         ds.field("TARIH").setValue(now);
         ds.field("E_KULLANICI").setValue(Q_Kullanici->field("KULLANICI_ADI").value());
@@ -591,7 +603,7 @@ void Tdm::reconnect()
                 }
                 open.push_back(std::move(r));
             }
-        if (flags.FaturaModu == 2 && !lostWork_.contains(Q_Fatura->name()))
+        if (documentNotSaved_ && !lostWork_.contains(Q_Fatura->name()))
             lostWork_ << Q_Fatura->name();  // a document not saved: its header and lines are gone
         reopen_ = std::move(open);
         relisten_ = relisten_ || salesEvents_ != nullptr;
@@ -655,8 +667,7 @@ void Tdm::reconnect()
         if (!progress)
             break;  // masters of each other: cannot happen with our links
     }
-    if (flags.FaturaModu == 2)
-        flags.FaturaModu = 0;  // the document not saved is gone
+    documentNotSaved_ = false;  // the document not saved is gone
     if (flags.KayitModu == 2)
         flags.KayitModu = 0;
     reopen_.reset();
@@ -672,6 +683,7 @@ void Tdm::disconnectMain()
         ds->unprepare();
     if (IBDatabase3.isOpen()) {
         IBTransaction3.rollback();  // a document not saved is not meant to be kept
+        documentNotSaved_ = false;
         IBDatabase3.close();
     }
     if (IBDatabase1.isOpen())

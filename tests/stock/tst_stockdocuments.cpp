@@ -105,7 +105,7 @@ class TestStockDocuments : public QObject {
         addProduct(card, stokId);
         typeQuantity(card, dm(), quantity);
         card.btn_Kaydet->click();
-        QCOMPARE(dm().flags.FaturaModu, 0);
+        QVERIFY(!dm().documentNotSaved());
         card.close();
     }
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(dm().Q_FaturaHareket->recordCount(), 1);
         card->close();  // Yes
         QVERIFY(!card->isVisible());
-        QCOMPARE(dm().flags.FaturaModu, 0);
+        QVERIFY(!dm().documentNotSaved());
         auto& tr = dm().IBTransaction3;
         QCOMPARE(tr.selectValue("SELECT COUNT(*) FROM T_FATURA").toInt(), 0);
         QCOMPARE(tr.selectValue("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE FATURA_ID IS NOT NULL").toInt(), 0);
@@ -237,7 +237,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);  // no editor open: on to the next cell
         QCOMPARE(view->currentIndex().column(), dm().Q_FaturaHareket->fieldIndex("TUTAR"));
         QVERIFY(card.isVisible());
-        QCOMPARE(dm().flags.FaturaModu, 2);  // nothing saved by the key
+        QVERIFY(dm().documentNotSaved());  // nothing saved by the key
         QVERIFY2(p.ok(), qPrintable(p.report()));
         p.answerQuestion(true, kReceiptNotSaved);
         card.close();
@@ -338,7 +338,7 @@ private slots:
         execCommitted(w->mainDb(), "UPDATE T_FATURA SET SILME_ID = 2, S_KULLANICI = 'diger'");
         QVERIFY(!stock::deleteDocument(dm(), true));
         QCOMPARE(committed(w->mainDb(), "SELECT S_KULLANICI FROM T_FATURA").toString(), QString("diger"));
-        QCOMPARE(dm().flags.FaturaModu, 0);
+        QVERIFY(!dm().documentNotSaved());
     }
 
     // The kinds the lists and the card start, and the refusals while a document is unsaved.
