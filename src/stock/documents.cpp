@@ -100,8 +100,7 @@ void openDocumentList(data::Tdm& dm, int kayitId)
 {
     ds::Dataset& header = *dm.Q_Fatura;
     header.close();
-    header.setSql(kayitId == kIssue ? QStringLiteral("SELECT * FROM T_FATURA WHERE KAYIT_ID = 2 AND SILME_ID = 1")
-                                    : QStringLiteral("SELECT * FROM T_FATURA WHERE KAYIT_ID = 1 AND SILME_ID = 1"));
+    header.setParam(QStringLiteral("D_KAYIT_ID"), kayitId == kIssue ? kIssue : kReceipt);
     header.open();
 }
 
@@ -282,23 +281,17 @@ bool deleteDocument(data::Tdm& dm, bool stampUser)
 
 void openPhysicalStock(data::Tdm& dm)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(kPhysicalStockSql);
-    dm.Q_Stok->open();
+    openProducts(dm, {.physicalOnly = true});
 }
 
 void searchPhysicalStock(data::Tdm& dm, const QString& typed)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(QStringLiteral("SELECT * FROM T_STOK WHERE STOK_TIPI_ID IN (2,3) AND STOK_ADI LIKE :D_STOK_ADI"));
-    dm.Q_Stok->setParam(QStringLiteral("D_STOK_ADI"), QString(typed + QLatin1Char('%')));
-    dm.Q_Stok->open();
+    openProducts(dm, {.physicalOnly = true, .nameStart = typed});
 }
 
 void closePhysicalStock(data::Tdm& dm)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(kPhysicalStockSql);
+    closeProducts(dm);
 }
 
 bool appendStockProduct(data::Tdm& dm)
