@@ -243,6 +243,41 @@ private slots:
         card.close();
     }
 
+    // A document not saved is the document connection's state: when the connection is closed and
+    // opened again (the document undone with it), the next card starts one without being refused
+    // and closes without asking about work that is gone.
+    void aCardAfterTheConnectionWasOpenedAgainStartsClean()
+    {
+        stock::openDocumentList(dm(), stock::kReceipt);
+        stock::startDocument(dm(), stock::DocumentKind::Purchase);
+        QVERIFY(dm().documentNotSaved());
+        dm().connectMain(dm().IBDatabase1.connectionString());
+        logIn(dm(), "admin");
+        QVERIFY(!dm().documentNotSaved());
+        QCOMPARE(committedCount("SELECT COUNT(*) FROM T_FATURA"), 0);
+
+        ui::ScriptedPrompter p;  // no message, no question
+        ui::ScopedPrompter scope(p);
+        stock::openDocumentList(dm(), stock::kReceipt);
+        {
+            TF_StokGiris card(dm());
+            card.show();
+            card.close();  // nothing to ask about
+            QVERIFY(!card.isVisible());
+        }
+        TF_StokGiris card(dm());
+        card.show();
+        card.btn_Yeni->click();  // not refused
+        QCOMPARE(dm().Q_Fatura->field("TURU").asString(), QString("Stok_Giriş"));
+        QVERIFY(dm().documentNotSaved());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        p.answerQuestion(true, kReceiptNotSaved);
+        card.close();
+        QVERIFY(!card.isVisible());
+        QVERIFY(!dm().documentNotSaved());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+    }
+
     // "Stokta Olan", "Stokta Olmayan" and "Tümü" split the physical stock between them: a product
     // that never moved has nothing in stock.
     void inventoryOptionsSplitTheStock()
