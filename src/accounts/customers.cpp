@@ -8,25 +8,12 @@ namespace sv::accounts {
 
 namespace {
 
-const QString kAllCustomers = QStringLiteral("SELECT * FROM T_CARI");
-
-QString tableOf(MovementSource source)
-{
-    switch (source) {
-    case MovementSource::Voucher: return QStringLiteral("T_DEKONT_HAREKET");
-    case MovementSource::Cash: return QStringLiteral("T_KASA_HAREKET");
-    case MovementSource::Bank: return QStringLiteral("T_BANKA_HAREKET");
-    }
-    return {};
-}
-
 // The source dataset opened on the one row with that ISLEM_ID (none for a null id): a movement
 // is found by its key, never by reading a whole table of movements.
 ds::Dataset& openSourceOn(data::Tdm& dm, MovementSource source, const QVariant& islemId)
 {
     ds::Dataset& ds = *sourceOf(dm, source);
     ds.close();
-    ds.setSql(QStringLiteral("SELECT * FROM %1 WHERE ISLEM_ID = :D_ISLEM_ID").arg(tableOf(source)));
     ds.setParam(QStringLiteral("D_ISLEM_ID"), islemId);
     ds.open();
     return ds;
@@ -77,7 +64,7 @@ Ledger customerLedger(data::Tdm& dm)
 void openCustomerList(data::Tdm& dm)
 {
     dm.Q_Cari->close();
-    dm.Q_Cari->setSql(kAllCustomers);
+    dm.Q_Cari->setParam(QStringLiteral("D_CARI_ADI"), QVariant());
     dm.Q_Cari->open();
     dm.flags.KayitModu = 0;
 }
@@ -85,9 +72,14 @@ void openCustomerList(data::Tdm& dm)
 void searchCustomers(data::Tdm& dm, const QString& typed)
 {
     dm.Q_Cari->close();
-    dm.Q_Cari->setSql(QStringLiteral("SELECT * FROM T_CARI WHERE  CARI_ADI LIKE :D_CARI_ADI"));
     dm.Q_Cari->setParam(QStringLiteral("D_CARI_ADI"), QString(typed + QLatin1Char('%')));
     dm.Q_Cari->open();
+}
+
+void closeCustomerList(data::Tdm& dm)
+{
+    dm.Q_Cari->close();
+    dm.Q_Cari->setParam(QStringLiteral("D_CARI_ADI"), QVariant());
 }
 
 void rereadCustomers(data::Tdm& dm)

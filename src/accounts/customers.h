@@ -23,6 +23,8 @@ Ledger customerLedger(data::Tdm& dm);
 void openCustomerList(data::Tdm& dm);
 // Customers whose name begins with the typed text (bound as a parameter).
 void searchCustomers(data::Tdm& dm, const QString& typed);
+// On closing the list: Q_Cari closed, back to every customer (a search never outlives its list).
+void closeCustomerList(data::Tdm& dm);
 // "Yenile": the list read again, on the same customer when it is still there.
 void rereadCustomers(data::Tdm& dm);
 

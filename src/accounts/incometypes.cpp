@@ -36,7 +36,7 @@ TypeOutcome askAndStore(data::Tdm& dm, const AskTypeName& ask, const QString& ca
 void openIncomeExpenseTypes(data::Tdm& dm)
 {
     dm.Q_GelirGider->close();
-    dm.Q_GelirGider->setSql(QStringLiteral("SELECT * FROM T_GELIR_GIDER ORDER BY TIPI_ID "));
+    dm.Q_GelirGider->setParam(QStringLiteral("D_TIPI_ID"), QVariant());
     dm.Q_GelirGider->open();
 }
 

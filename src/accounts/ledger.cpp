@@ -64,7 +64,6 @@ void openAllBankAccounts(data::Tdm& dm)
 {
     ds::Dataset& banka = *dm.Q_Banka;
     banka.close();
-    banka.setSql(QStringLiteral("SELECT * FROM T_BANKA"));
     banka.open();
 }
 
@@ -131,8 +130,7 @@ void loadTypes(data::Tdm& dm, int kind)
 {
     ds::Dataset& types = *dm.Q_GelirGider;
     types.close();
-    types.setSql(kind == Income ? QStringLiteral("SELECT * FROM T_GELIR_GIDER WHERE TIPI_ID = 1 ")
-                                : QStringLiteral("SELECT * FROM T_GELIR_GIDER WHERE TIPI_ID = 2 "));
+    types.setParam(QStringLiteral("D_TIPI_ID"), kind == Income ? Income : Expense);
     types.open();
 }
 

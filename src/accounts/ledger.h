@@ -44,8 +44,7 @@ bool addRegister(data::Tdm& dm, const QString& name);
 // Renames the current register; an empty name changes nothing. False when nothing was stored.
 bool renameRegister(data::Tdm& dm, const QString& name);
 
-// The bank account list shows every account type again (the customer windows narrow Q_Banka to
-// one type and leave it so).
+// The bank account list: every account, read again.
 void openAllBankAccounts(data::Tdm& dm);
 // What keeps the bank account card from being saved, or nothing.
 enum class BankCardProblem { None, NoName, NoType };

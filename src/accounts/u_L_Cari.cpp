@@ -144,12 +144,12 @@ QWidget* TL_Cari::movementBar(QWidget* lower, QList<QToolButton*>& changing)
 TL_Cari::~TL_Cari()
 {
     if (!closed_)
-        sv::ui::runGuarded([this] { dm_.Q_Cari->close(); });
+        sv::ui::runGuarded([this] { acc::closeCustomerList(dm_); });
 }
 
 void TL_Cari::done(int result)
 {
-    sv::ui::runGuarded([this] { dm_.Q_Cari->close(); });
+    sv::ui::runGuarded([this] { acc::closeCustomerList(dm_); });
     closed_ = true;
     QDialog::done(result);
 }

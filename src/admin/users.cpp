@@ -10,7 +10,7 @@ QVariant openUserList(data::Tdm& dm)
     ds::Dataset* users = dm.Q_Kullanici;
     const QVariant current = users->isActive() && !users->isEmpty() ? users->field("KULLANICI_ID").value() : QVariant();
     users->close();
-    users->setSql(QStringLiteral("select * from T_KULLANICI ORDER BY KULLANICI_ID"));
+    users->setParam(QStringLiteral("KULLANICI_ADI"), QVariant());  // every user
     users->open();
     if (current.isValid())
         users->locate(QStringLiteral("KULLANICI_ID"), current);

@@ -118,7 +118,6 @@ LoginResult login(data::Tdm& dm, const QString& connectionString, const QString&
     // Only the typed user's row is read; '=' ignores trailing blanks, so compare exactly too.
     ds::Dataset* users = dm.Q_Kullanici;
     users->close();
-    users->setSql(QStringLiteral("select * from T_KULLANICI where KULLANICI_ADI = :KULLANICI_ADI"));
     users->setParam(QStringLiteral("KULLANICI_ADI"), user);
     users->open();
     if (user.isEmpty() || !users->locate(QStringLiteral("KULLANICI_ADI"), user) ||

@@ -100,6 +100,18 @@ Tdm::~Tdm()
     }
 }
 
+void Tdm::commitDocument()
+{
+    IBTransaction3.commitRetaining();
+    documentNotSaved_ = false;
+}
+
+void Tdm::rollbackDocument()
+{
+    IBTransaction3.rollbackRetaining();
+    documentNotSaved_ = false;
+}
+
 void Tdm::commitMain()
 {
     if (!UnitOfWork::isOpen(IBTransaction1))
@@ -151,7 +163,13 @@ void Tdm::defineMain()
 
     Q_Masa = make("Q_Masa", E, tr, "select * from T_MASA order by MASA_ID");
     Q_Masa->setKeyGenerator("T_MASA_MASA_ID_GEN", onPost);
-    Q_Stok = make("Q_Stok", E, tr, "select * from T_STOK");
+    // Every list of products reads Q_Stok through this one statement; what it shows is its
+    // parameters (none set: every product): physical stock only, a name's beginning, one group.
+    Q_Stok = make("Q_Stok", E, tr,
+                  "select * from T_STOK "
+                  "WHERE (CAST(:D_FIZIKSEL AS INTEGER) IS NULL OR STOK_TIPI_ID IN (2,3)) "
+                  "AND (CAST(:D_STOK_ADI AS VARCHAR(51)) IS NULL OR STOK_ADI LIKE :D_STOK_ADI) "
+                  "AND (CAST(:D_GRUBU_ID AS INTEGER) IS NULL OR GRUBU_ID = :D_GRUBU_ID)");
     Q_Stok->setKeyGenerator("T_STOK_STOK_ID_GEN", onPost);
     Q_Stok_Hareket = make("Q_Stok_Hareket", E, tr,
                           "select * from T_STOK_HAREKET where ADISYON_ID = :ADISYON_ID AND IPTAL_ID = 1");
@@ -186,7 +204,10 @@ void Tdm::defineMain()
                           "SELECT * FROM T_KASA_HAREKET WHERE KASA_ID = :KASA_ID AND SILME_ID = 1 ORDER BY TARIH DESC");
     Q_Kasa_Hareket->setKeyGenerator("T_KASA_HAREKET_SN_GEN", onPost);
     Q_Kasa_Hareket->excludeFromStatements({"ISLEM_ID", "KASA_ADI"});
-    Q_Cari = make("Q_Cari", E, tr, "select * from T_CARI");
+    // the customer list and its search (D_CARI_ADI: the name's beginning; none: every customer)
+    Q_Cari = make("Q_Cari", E, tr,
+                  "select * from T_CARI "
+                  "WHERE (CAST(:D_CARI_ADI AS VARCHAR(61)) IS NULL OR CARI_ADI LIKE :D_CARI_ADI)");
     Q_Cari->setKeyGenerator("T_CARI_CARI_ID_GEN", onNew);
     qry_Cari_Hareket = make("qry_Cari_Hareket", Q, tr,
                             "SELECT * FROM T_CARI_HAREKET WHERE CARI_ID = :CARI_ID ORDER BY TARIH DESC");
@@ -205,13 +226,17 @@ void Tdm::defineMain()
     T_Numarator = new Dataset("T_Numarator", Kind::Table, tr, this);
     T_Numarator->setTableName("T_NUMARATOR");
     main_.push_back(T_Numarator);
-    Q_GelirGider = make("Q_GelirGider", E, tr, "select * from T_GELIR_GIDER ORDER BY TIPI_ID");
+    // every type, or only incomes (D_TIPI_ID 1) or expenses (2) for a movement card's choice
+    Q_GelirGider = make("Q_GelirGider", E, tr,
+                        "select * from T_GELIR_GIDER "
+                        "WHERE (CAST(:D_TIPI_ID AS INTEGER) IS NULL OR TIPI_ID = :D_TIPI_ID) ORDER BY TIPI_ID");
     Q_GelirGider->setKeyGenerator("T_GELIR_GIDER_SN_GEN", onPost);
-    Q_CariKasa = make("Q_CariKasa", E, tr, "SELECT * FROM T_KASA_HAREKET");
+    // a customer's money movement, the one row of its ISLEM_ID (none for a new one)
+    Q_CariKasa = make("Q_CariKasa", E, tr, "SELECT * FROM T_KASA_HAREKET WHERE ISLEM_ID = :D_ISLEM_ID");
     Q_CariKasa->setKeyGenerator("T_KASA_HAREKET_SN_GEN", onPost);
-    Q_CariBanka = make("Q_CariBanka", E, tr, "SELECT * FROM T_BANKA_HAREKET");
+    Q_CariBanka = make("Q_CariBanka", E, tr, "SELECT * FROM T_BANKA_HAREKET WHERE ISLEM_ID = :D_ISLEM_ID");
     Q_CariBanka->setKeyGenerator("T_BANKA_HAREKET_SN_GEN", onPost);
-    Q_CariDekont = make("Q_CariDekont", E, tr, "select * from T_DEKONT_HAREKET");
+    Q_CariDekont = make("Q_CariDekont", E, tr, "select * from T_DEKONT_HAREKET WHERE ISLEM_ID = :D_ISLEM_ID");
     Q_CariDekont->setKeyGenerator("T_DEKONT_HAREKET_SN_GEN", onPost);
     Q_Birim = make("Q_Birim", E, tr, "select * from T_BIRIM ORDER BY BIRIM");
     Q_Birim->setKeyGenerator("T_BIRIM_SN_GEN", onPost);
@@ -219,7 +244,10 @@ void Tdm::defineMain()
                          "SELECT * FROM T_ADISYON WHERE MASA_ID = :MASA_ID AND ACIK_KAPALI = 2 AND IPTAL_ID = 1 "
                          "AND TURU_ID = 1");
     Q_MasaControl->excludeFromStatements({"CARI_BAKIYE", "CARI_ADI"});
-    Q_Fatura = make("Q_Fatura", E, IBTransaction3, "select * from T_FATURA");
+    // live stock documents, of one direction when D_KAYIT_ID is set (1 receipts, 2 issues)
+    Q_Fatura = make("Q_Fatura", E, IBTransaction3,
+                    "select * from T_FATURA "
+                    "WHERE (CAST(:D_KAYIT_ID AS INTEGER) IS NULL OR KAYIT_ID = :D_KAYIT_ID) AND SILME_ID = 1");
     Q_Fatura->setKeyGenerator("T_FATURA_FATURA_ID_GEN", onPost);
     Q_FaturaHareket = make("Q_FaturaHareket", E, IBTransaction3,
                            "SELECT * FROM T_STOK_HAREKET WHERE FATURA_ID = :FATURA_ID AND SILME_ID = 1 ORDER BY SN");
@@ -227,7 +255,11 @@ void Tdm::defineMain()
     Q_FaturaHareket->excludeFromStatements({"PARCA_ADISYON_MIKTAR"});
     qryStokHareket = make("qryStokHareket", Q, tr,
                           "select * from T_STOK_HAREKET WHERE STOK_ID = :STOK_ID AND SILME_ID = 1 ORDER BY TARIH");
-    Q_Kullanici = make("Q_Kullanici", E, tr, "select * from T_KULLANICI");
+    // every user, or the one the login names (KULLANICI_ADI)
+    Q_Kullanici = make("Q_Kullanici", E, tr,
+                       "select * from T_KULLANICI "
+                       "WHERE (CAST(:KULLANICI_ADI AS VARCHAR(60)) IS NULL OR KULLANICI_ADI = :KULLANICI_ADI) "
+                       "ORDER BY KULLANICI_ID");
     Q_Kullanici->setKeyGenerator("T_KULLANICI_KULLANICI_ID_GEN", onPost);  // numbers never reused
     Q_KullaniciHareket = make("Q_KullaniciHareket", E, tr,
                               "select * from T_KULLANICI_HAREKET where KULLANICI_ID = :KULLANICI_ID");
@@ -291,7 +323,7 @@ void Tdm::defineRules()
 {
     auto commit = [this](Dataset&) { commitMain(); };
     auto editing = [this](Dataset&) { flags.KayitModu = 2; };
-    auto document = [this](Dataset&) { flags.FaturaModu = 2; };
+    auto document = [this](Dataset&) { documentChanged(); };
     auto reopenCounter = [this] {
         IBQuery1->close();
         IBQuery1->open();
@@ -392,7 +424,7 @@ void Tdm::defineRules()
 
     opensWith(Q_Fatura, Q_FaturaHareket);
     Q_Fatura->events.afterInsert = [this](Dataset& ds) {
-        flags.FaturaModu = 2;
+        documentChanged();
         const QDateTime now = QDateTime::currentDateTime();
         ds.field("TARIH").setValue(now);
         ds.field("E_KULLANICI").setValue(Q_Kullanici->field("KULLANICI_ADI").value());
@@ -591,7 +623,7 @@ void Tdm::reconnect()
                 }
                 open.push_back(std::move(r));
             }
-        if (flags.FaturaModu == 2 && !lostWork_.contains(Q_Fatura->name()))
+        if (documentNotSaved_ && !lostWork_.contains(Q_Fatura->name()))
             lostWork_ << Q_Fatura->name();  // a document not saved: its header and lines are gone
         reopen_ = std::move(open);
         relisten_ = relisten_ || salesEvents_ != nullptr;
@@ -655,8 +687,7 @@ void Tdm::reconnect()
         if (!progress)
             break;  // masters of each other: cannot happen with our links
     }
-    if (flags.FaturaModu == 2)
-        flags.FaturaModu = 0;  // the document not saved is gone
+    documentNotSaved_ = false;  // the document not saved is gone
     if (flags.KayitModu == 2)
         flags.KayitModu = 0;
     reopen_.reset();
@@ -672,6 +703,7 @@ void Tdm::disconnectMain()
         ds->unprepare();
     if (IBDatabase3.isOpen()) {
         IBTransaction3.rollback();  // a document not saved is not meant to be kept
+        documentNotSaved_ = false;
         IBDatabase3.close();
     }
     if (IBDatabase1.isOpen())

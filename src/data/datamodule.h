@@ -82,6 +82,18 @@ public:
     fb::Transaction IBTransaction3{IBDatabase3};
     const fb::Credentials& credentials() const { return credentials_; }
 
+    // Whether the document connection holds work not yet saved (FaturaModu 2): a document or a
+    // line inserted or changed (the rules of Q_Fatura and Q_FaturaHareket, or a document
+    // operation's own statement, which says so with documentChanged()) since IBTransaction3 last
+    // committed or rolled back through commitDocument() or rollbackDocument(). It is the state of
+    // that transaction, not a mode a window leaves behind: it ends with the work it describes.
+    bool documentNotSaved() const { return documentNotSaved_; }
+    void documentChanged() { documentNotSaved_ = true; }
+    // The document transaction's work made durable, or undone (both keeping the context); either
+    // way nothing of a document is pending afterwards.
+    void commitDocument();
+    void rollbackDocument();
+
     // Opens the settings database and its settings row (T_Ayar), and reads its schema version.
     void openSettings(const QString& path);
     void closeSettings();
@@ -205,6 +217,7 @@ private:
     std::optional<std::vector<Reopen>> reopen_;
     bool relisten_ = false;
     QStringList lostWork_;
+    bool documentNotSaved_ = false;
 
     void salesNoticesBroken(const QString& reason);
 

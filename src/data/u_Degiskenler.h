@@ -19,7 +19,6 @@ class Tdm;
 struct Flags {
     int GirisDurum = 0;     // 1 after a successful login
     int KayitModu = 0;      // 2 while a definition or movement row is inserted or edited
-    int FaturaModu = 0;     // 2 while a stock document or its line is inserted or edited
     int AyarModu = 0;       // 2 once the settings row was put in edit mode in this run
     int HareketModu = 0;    // 1 commit after every stored check line; 2 hold commits
     int ParcaModu = 0;      // 1 a second check belongs to the current table; 2 to the split's target

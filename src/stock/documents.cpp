@@ -13,6 +13,21 @@ fb::Transaction& documents(data::Tdm& dm)
     return dm.IBTransaction3;
 }
 
+// Whatever the lines or the header hold unposted is dropped.
+void cancelPending(data::Tdm& dm)
+{
+    for (ds::Dataset* ds : {dm.Q_FaturaHareket, dm.Q_Fatura})
+        if (ds->isActive() && ds->isEditing())
+            ds->cancel();
+}
+
+// The list shows the documents as they are now.
+void rereadDocuments(data::Tdm& dm)
+{
+    dm.Q_Fatura->close();
+    dm.Q_Fatura->open();
+}
+
 // A pending line is stored (or dropped when untouched) before anything else happens to the lines.
 void settleLines(data::Tdm& dm)
 {
@@ -25,22 +40,6 @@ void settleLines(data::Tdm& dm)
     }
 }
 
-// Ends the document's own work: whatever it had not saved is undone (nothing of anyone else's,
-// it has a connection of its own), and the list shows the documents as they are now.
-void endDocumentWork(data::Tdm& dm)
-{
-    ds::Dataset& header = *dm.Q_Fatura;
-    ds::Dataset& lines = *dm.Q_FaturaHareket;
-    if (lines.isActive() && lines.isEditing())
-        lines.cancel();
-    if (header.isActive() && header.isEditing())
-        header.cancel();
-    documents(dm).rollbackRetaining();
-    dm.flags.FaturaModu = 0;
-    header.close();
-    header.open();
-}
-
 // Holds the document's row while it is live, so another workstation cannot delete it under the
 // lines this one adds or saves. A document deleted elsewhere ends this one's work and refuses.
 void holdLiveDocument(data::Tdm& dm, const QVariant& faturaId)
@@ -50,7 +49,7 @@ void holdLiveDocument(data::Tdm& dm, const QVariant& faturaId)
     hold.setParameter(QStringLiteral("D_FATURA_ID"), faturaId);
     if (hold.execute() == 1)
         return;
-    endDocumentWork(dm);
+    abandonDocument(dm);
     throw data::Refused(kDocumentGone);
 }
 
@@ -64,7 +63,7 @@ void orEndDocumentWork(data::Tdm& dm, Fn fn)
         throw;
     } catch (...) {
         try {
-            endDocumentWork(dm);
+            abandonDocument(dm);
         } catch (...) {
         }
         throw;
@@ -101,8 +100,7 @@ void openDocumentList(data::Tdm& dm, int kayitId)
 {
     ds::Dataset& header = *dm.Q_Fatura;
     header.close();
-    header.setSql(kayitId == kIssue ? QStringLiteral("SELECT * FROM T_FATURA WHERE KAYIT_ID = 2 AND SILME_ID = 1")
-                                    : QStringLiteral("SELECT * FROM T_FATURA WHERE KAYIT_ID = 1 AND SILME_ID = 1"));
+    header.setParam(QStringLiteral("D_KAYIT_ID"), kayitId == kIssue ? kIssue : kReceipt);
     header.open();
 }
 
@@ -112,7 +110,7 @@ void startDocument(data::Tdm& dm, DocumentKind kind)
     ds::Dataset& header = *dm.Q_Fatura;
     if (!header.isActive())
         header.open();
-    header.append();  // the data module stamps the date and the user, FaturaModu 2
+    header.append();  // the data module stamps the date and the user; not saved from here on
     header.field(QStringLiteral("KAYIT_ID")).setValue(type.kayitId);
     header.field(QStringLiteral("TARIH")).setValue(QDateTime::currentDateTime());
     header.field(QStringLiteral("TURU_ID")).setValue(type.turuId);
@@ -144,7 +142,7 @@ void addProductLine(data::Tdm& dm, int stokId)
     const QVariant sn = find.fetch() ? find.value(0) : QVariant();
     find.close();
 
-    dm.flags.FaturaModu = 2;
+    dm.documentChanged();
     if (sn.isValid() && !sn.isNull()) {
         // one more of what the database holds, whatever this workstation read before
         fb::Statement raise(documents(dm), QStringLiteral("UPDATE T_STOK_HAREKET SET %1 = COALESCE(%1, 0) + 1 "
@@ -188,7 +186,7 @@ void storeLineEdit(data::Tdm& dm)
             throw data::Refused(data::lineChangedText());
         }
     }
-    dm.flags.FaturaModu = 2;
+    dm.documentChanged();
     lines.post();
 }
 
@@ -218,23 +216,15 @@ void saveDocument(data::Tdm& dm)
             header.post();
         if (header.isActive() && !header.isEmpty())
             holdLiveDocument(dm, header.field(QStringLiteral("FATURA_ID")).value());
-        documents(dm).commitRetaining();
-        dm.flags.FaturaModu = 0;
+        dm.commitDocument();
     });
 }
 
 void abandonDocument(data::Tdm& dm)
 {
-    ds::Dataset& header = *dm.Q_Fatura;
-    ds::Dataset& lines = *dm.Q_FaturaHareket;
-    if (lines.isActive() && lines.isEditing())
-        lines.cancel();
-    if (header.isActive() && header.isEditing())
-        header.cancel();
-    documents(dm).rollbackRetaining();
-    dm.flags.FaturaModu = 0;
-    header.close();
-    header.open();
+    cancelPending(dm);
+    dm.rollbackDocument();
+    rereadDocuments(dm);
 }
 
 namespace {
@@ -242,15 +232,11 @@ namespace {
 bool deleteDocumentUnit(data::Tdm& dm, bool stampUser)
 {
     ds::Dataset& header = *dm.Q_Fatura;
-    ds::Dataset& lines = *dm.Q_FaturaHareket;
-    if (lines.isActive() && lines.isEditing())
-        lines.cancel();
-    if (header.isActive() && header.isEditing()) {
-        if (header.state() == ds::State::Insert)
-            header.post();
-        else
-            header.cancel();
-    }
+    if (dm.Q_FaturaHareket->isActive() && dm.Q_FaturaHareket->isEditing())
+        dm.Q_FaturaHareket->cancel();
+    if (header.isActive() && header.state() == ds::State::Insert)
+        header.post();  // its key is what is deleted
+    cancelPending(dm);
     const QVariant faturaId = header.field(QStringLiteral("FATURA_ID")).value();
     fb::Transaction& tr = documents(dm);
     bool done = false;
@@ -277,12 +263,10 @@ bool deleteDocumentUnit(data::Tdm& dm, bool stampUser)
     // A confirmed deletion is durable at once, with the document's pending work it ends; a
     // refused one (deleted elsewhere first) ends that work too, none of it is ever kept.
     if (done)
-        tr.commitRetaining();
+        dm.commitDocument();
     else
-        tr.rollbackRetaining();
-    dm.flags.FaturaModu = 0;
-    header.close();
-    header.open();
+        dm.rollbackDocument();
+    rereadDocuments(dm);
     return done;
 }
 
@@ -297,23 +281,17 @@ bool deleteDocument(data::Tdm& dm, bool stampUser)
 
 void openPhysicalStock(data::Tdm& dm)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(kPhysicalStockSql);
-    dm.Q_Stok->open();
+    openProducts(dm, {.physicalOnly = true});
 }
 
 void searchPhysicalStock(data::Tdm& dm, const QString& typed)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(QStringLiteral("SELECT * FROM T_STOK WHERE STOK_TIPI_ID IN (2,3) AND STOK_ADI LIKE :D_STOK_ADI"));
-    dm.Q_Stok->setParam(QStringLiteral("D_STOK_ADI"), QString(typed + QLatin1Char('%')));
-    dm.Q_Stok->open();
+    openProducts(dm, {.physicalOnly = true, .nameStart = typed});
 }
 
 void closePhysicalStock(data::Tdm& dm)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(kPhysicalStockSql);
+    closeProducts(dm);
 }
 
 bool appendStockProduct(data::Tdm& dm)

@@ -80,7 +80,7 @@ inline const QString kPhysicalStockSql = QStringLiteral("SELECT * FROM T_STOK  W
 void openPhysicalStock(data::Tdm& dm);
 // Physical stock whose name begins with the typed text (taken literally, as a parameter).
 void searchPhysicalStock(data::Tdm& dm, const QString& typed);
-// On closing the list: Q_Stok closed, its statement back to the physical stock.
+// On closing the list: Q_Stok closed, back to every product (as the product list leaves it).
 void closePhysicalStock(data::Tdm& dm);
 // "Yeni Stok Giriş" of the list: a new product of type "STOK". Refused (false) without the right.
 bool appendStockProduct(data::Tdm& dm);

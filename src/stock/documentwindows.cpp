@@ -292,7 +292,7 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
 DocumentCard::~DocumentCard()
 {
     // a card that goes without being closed never leaves unsaved work behind for a later commit
-    if (!finished_ && dm_.flags.FaturaModu == 2)
+    if (!finished_ && dm_.documentNotSaved())
         ui::runGuarded([this] { abandonDocument(dm_); });
 }
 
@@ -357,7 +357,7 @@ void DocumentCard::btn_DuzenleClick()
 
 void DocumentCard::btn_prevClick()
 {
-    if (dm_.flags.FaturaModu == 2) {
+    if (dm_.documentNotSaved()) {
         prompter().message(kNoNavigation);
         return;
     }
@@ -366,7 +366,7 @@ void DocumentCard::btn_prevClick()
 
 void DocumentCard::btn_nextClick()
 {
-    if (dm_.flags.FaturaModu == 2) {
+    if (dm_.documentNotSaved()) {
         prompter().message(kNoNavigation);
         return;
     }
@@ -375,7 +375,7 @@ void DocumentCard::btn_nextClick()
 
 void DocumentCard::btn_YeniClick()
 {
-    if (dm_.flags.FaturaModu == 2) {
+    if (dm_.documentNotSaved()) {
         prompter().message(kNotSavedFirst);
         return;
     }
@@ -404,7 +404,7 @@ void DocumentCard::btn_SilClick()
 
 void DocumentCard::done(int result)
 {
-    if (!finished_ && dm_.flags.FaturaModu == 2) {
+    if (!finished_ && dm_.documentNotSaved()) {
         if (!prompter().question(twin_.notSavedQuestion))
             return;
         if (!ui::runGuarded([this] { abandonDocument(dm_); }))

@@ -9,7 +9,6 @@ namespace sv::stock {
 void openGroupList(data::Tdm& dm)
 {
     dm.Q_Grubu->close();
-    dm.Q_Grubu->setSql(QStringLiteral("select * from T_GRUBU"));
     dm.Q_Grubu->open();
     dm.flags.KayitModu = 0;
 }
@@ -52,11 +51,7 @@ ProductOrder::ProductOrder(data::Tdm& dm, int grubuId) : dm_(dm), grubuId_(grubu
 {
     if (!mayEditProducts(dm))
         throw std::runtime_error(kNoProductRight.toStdString());
-    ds::Dataset* s = dm.Q_Stok;
-    s->close();
-    s->setSql(QStringLiteral("SELECT * FROM T_STOK WHERE GRUBU_ID = :D_GRUBU_ID "));
-    s->setParam(QStringLiteral("D_GRUBU_ID"), grubuId);
-    s->open();
+    openProducts(dm, {.grubuId = grubuId});
     unit_.emplace(dm.IBTransaction1);
 }
 
@@ -72,6 +67,12 @@ ProductOrder::~ProductOrder()
             dm_.commitMain();  // the list's own earlier work
     } catch (const std::exception& e) {
         qWarning("storing the button order failed: %s", e.what());
+    }
+    // Q_Stok back to every product: no later list finds it narrowed to this group
+    try {
+        closeProducts(dm_);
+    } catch (const std::exception& e) {
+        qWarning("closing the button order's products failed: %s", e.what());
     }
 }
 

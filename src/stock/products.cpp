@@ -29,26 +29,46 @@ bool mayEditProducts(data::Tdm& dm)
     return data::hasRight(dm, data::Right::Stok);
 }
 
-void openProductList(data::Tdm& dm)
+namespace {
+
+void setProductRows(data::Tdm& dm, const ProductRows& rows)
+{
+    ds::Dataset& stok = *dm.Q_Stok;
+    stok.setParam(QStringLiteral("D_FIZIKSEL"), rows.physicalOnly ? QVariant(1) : QVariant());
+    stok.setParam(QStringLiteral("D_STOK_ADI"),
+                  rows.nameStart ? QVariant(QString(*rows.nameStart + QLatin1Char('%'))) : QVariant());
+    stok.setParam(QStringLiteral("D_GRUBU_ID"), rows.grubuId ? QVariant(*rows.grubuId) : QVariant());
+}
+
+}  // namespace
+
+void openProducts(data::Tdm& dm, const ProductRows& rows)
 {
     dm.Q_Stok->close();
-    dm.Q_Stok->setSql(kProductListSql);
+    setProductRows(dm, rows);
     dm.Q_Stok->open();
+}
+
+void closeProducts(data::Tdm& dm)
+{
+    dm.Q_Stok->close();
+    setProductRows(dm, {});
+}
+
+void openProductList(data::Tdm& dm)
+{
+    openProducts(dm, {});
     dm.flags.KayitModu = 0;
 }
 
 void searchProducts(data::Tdm& dm, const QString& typed)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(QStringLiteral("SELECT * FROM T_STOK WHERE STOK_ADI LIKE :D_STOK_ADI"));
-    dm.Q_Stok->setParam(QStringLiteral("D_STOK_ADI"), QString(typed + QLatin1Char('%')));
-    dm.Q_Stok->open();
+    openProducts(dm, {.nameStart = typed});
 }
 
 void closeProductList(data::Tdm& dm)
 {
-    dm.Q_Stok->close();
-    dm.Q_Stok->setSql(kProductListSql);
+    closeProducts(dm);
 }
 
 void appendProduct(data::Tdm& dm)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sv::stock {
 
 // Products may be changed only by a user whose rights row grants "Menü Tanımları" (MODUL_STOK).
@@ -14,14 +16,26 @@ namespace sv::stock {
 bool mayEditProducts(data::Tdm& dm);
 inline const QString kNoProductRight = QStringLiteral("Yetki hatası! Stok kartlarını değiştirme yetkiniz yok");
 
-inline const QString kProductListSql = QStringLiteral("SELECT * FROM T_STOK ");
 inline const QString kDeleteProductQuestion = QStringLiteral("Stok kalıcı olarak silinecek! Onaylıyor musunuz?");
+
+// Which products Q_Stok shows. Its statement is the data module's and never changes: a list
+// sets every one of these parameters when it opens it, and a list that closes puts them back to
+// every product, so no window finds Q_Stok narrowed by another.
+struct ProductRows {
+    bool physicalOnly = false;         // goods and raw materials (STOK_TIPI_ID 2 and 3)
+    std::optional<QString> nameStart;  // names beginning with this text (taken literally)
+    std::optional<int> grubuId;        // one group's products
+};
+// Q_Stok (re)opened on those rows.
+void openProducts(data::Tdm& dm, const ProductRows& rows);
+// Q_Stok closed, back to every product (not reopened).
+void closeProducts(data::Tdm& dm);
 
 // The list opens on every product and clears KayitModu.
 void openProductList(data::Tdm& dm);
 // Products whose name begins with the typed text (taken literally, as a parameter).
 void searchProducts(data::Tdm& dm, const QString& typed);
-// On closing the list: Q_Stok closed and its statement back to every product.
+// On closing the list: Q_Stok closed, back to every product.
 void closeProductList(data::Tdm& dm);
 
 // "Yeni Stok" of the list: a new row with EK_MENU "False". Refused without the right.

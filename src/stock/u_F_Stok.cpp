@@ -50,7 +50,6 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     sv::ds::Dataset* stok = dm_.Q_Stok;
     // The look-up sources.
-    dm_.Q_Grubu->setSql(QStringLiteral("select * from T_GRUBU"));
     reopen(dm_.Q_Grubu);
     reopen(dm_.Q_Birim);
 

@@ -1,5 +1,6 @@
 // Bank accounts: the account card, the movement cards, deleting, the extract and the main
 // window's "Banka", on the demo restaurant's "POS TERMİNALİ".
+#include "accounts/customers.h"
 #include "accounts/extract.h"
 #include "accounts/ledger.h"
 #include "accounts/movementcard.h"
@@ -209,15 +210,15 @@ private slots:
         QCOMPARE(dm().flags.KayitModu, 0);
     }
 
-    // A customer window narrows the accounts to one type; the list shows every account again.
+    // A customer window offers the accounts of one type from a list of its own; the bank list
+    // shows every account type.
     void listShowsEveryAccountType()
     {
         dm().IBTransaction1.execute("INSERT INTO T_BANKA (BANKA_ADI, HESAP_TIPI) VALUES ('VADESİZ', 'CARI')");
         dm().commitMain();
-        dm().Q_Banka->close();
-        dm().Q_Banka->setSql("SELECT * FROM T_BANKA WHERE HESAP_TIP_ID = 2");
-        dm().Q_Banka->open();
-        QCOMPARE(dm().Q_Banka->recordCount(), 1);
+        ds::Dataset choices("accounts", ds::Kind::Query, dm().IBTransaction1);
+        acc::openAccountChoices(choices, acc::MovementSource::Bank, 2);
+        QCOMPARE(choices.recordCount(), 1);
         TL_Banka list(dm(), *work, w->folder());
         QCOMPARE(dm().Q_Banka->recordCount(), 2);
     }

@@ -166,10 +166,10 @@ private slots:
         QCOMPARE(committed(w->mainDb(), "SELECT KASA_ID FROM T_KASA_HAREKET").toInt(), dm().Q_Kasa->field("KASA_ID").asInteger());
         QCOMPARE(dm().Q_Kasa_Hareket->recordCount(), 1);
 
-        dm().flags.FaturaModu = 0;
+        QVERIFY(!dm().documentNotSaved());
         dm().Q_Fatura->open();
         dm().Q_Fatura->append();
-        QCOMPARE(dm().flags.FaturaModu, 2);
+        QVERIFY(dm().documentNotSaved());
         QVERIFY(dm().Q_Fatura->field("TARIH").asDateTime().isValid());
         QCOMPARE(dm().Q_Fatura->field("E_KULLANICI").asString(), QString("admin"));
         dm().Q_Fatura->field("KAYIT_ID").setValue(1);

@@ -456,7 +456,7 @@ private slots:
             QCOMPARE(e.message(), stock::kDocumentGone);
         }
         QVERIFY(!stock::deleteDocument(a.dm(), true));
-        QCOMPARE(a.dm().flags.FaturaModu, 0);
+        QVERIFY(!a.dm().documentNotSaved());
         // the workstation sells on, the product too
         QCOMPARE(a.add(16, 2).outcome, tables::AddResult::Outcome::Added);
         QCOMPARE(a.add(16, kola).outcome, tables::AddResult::Outcome::Added);

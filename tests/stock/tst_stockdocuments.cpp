@@ -105,7 +105,7 @@ class TestStockDocuments : public QObject {
         addProduct(card, stokId);
         typeQuantity(card, dm(), quantity);
         card.btn_Kaydet->click();
-        QCOMPARE(dm().flags.FaturaModu, 0);
+        QVERIFY(!dm().documentNotSaved());
         card.close();
     }
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(dm().Q_FaturaHareket->recordCount(), 1);
         card->close();  // Yes
         QVERIFY(!card->isVisible());
-        QCOMPARE(dm().flags.FaturaModu, 0);
+        QVERIFY(!dm().documentNotSaved());
         auto& tr = dm().IBTransaction3;
         QCOMPARE(tr.selectValue("SELECT COUNT(*) FROM T_FATURA").toInt(), 0);
         QCOMPARE(tr.selectValue("SELECT COUNT(*) FROM T_STOK_HAREKET WHERE FATURA_ID IS NOT NULL").toInt(), 0);
@@ -237,10 +237,45 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);  // no editor open: on to the next cell
         QCOMPARE(view->currentIndex().column(), dm().Q_FaturaHareket->fieldIndex("TUTAR"));
         QVERIFY(card.isVisible());
-        QCOMPARE(dm().flags.FaturaModu, 2);  // nothing saved by the key
+        QVERIFY(dm().documentNotSaved());  // nothing saved by the key
         QVERIFY2(p.ok(), qPrintable(p.report()));
         p.answerQuestion(true, kReceiptNotSaved);
         card.close();
+    }
+
+    // A document not saved is the document connection's state: when the connection is closed and
+    // opened again (the document undone with it), the next card starts one without being refused
+    // and closes without asking about work that is gone.
+    void aCardAfterTheConnectionWasOpenedAgainStartsClean()
+    {
+        stock::openDocumentList(dm(), stock::kReceipt);
+        stock::startDocument(dm(), stock::DocumentKind::Purchase);
+        QVERIFY(dm().documentNotSaved());
+        dm().connectMain(dm().IBDatabase1.connectionString());
+        logIn(dm(), "admin");
+        QVERIFY(!dm().documentNotSaved());
+        QCOMPARE(committedCount("SELECT COUNT(*) FROM T_FATURA"), 0);
+
+        ui::ScriptedPrompter p;  // no message, no question
+        ui::ScopedPrompter scope(p);
+        stock::openDocumentList(dm(), stock::kReceipt);
+        {
+            TF_StokGiris card(dm());
+            card.show();
+            card.close();  // nothing to ask about
+            QVERIFY(!card.isVisible());
+        }
+        TF_StokGiris card(dm());
+        card.show();
+        card.btn_Yeni->click();  // not refused
+        QCOMPARE(dm().Q_Fatura->field("TURU").asString(), QString("Stok_Giriş"));
+        QVERIFY(dm().documentNotSaved());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
+        p.answerQuestion(true, kReceiptNotSaved);
+        card.close();
+        QVERIFY(!card.isVisible());
+        QVERIFY(!dm().documentNotSaved());
+        QVERIFY2(p.ok(), qPrintable(p.report()));
     }
 
     // "Stokta Olan", "Stokta Olmayan" and "Tümü" split the physical stock between them: a product
@@ -338,7 +373,7 @@ private slots:
         execCommitted(w->mainDb(), "UPDATE T_FATURA SET SILME_ID = 2, S_KULLANICI = 'diger'");
         QVERIFY(!stock::deleteDocument(dm(), true));
         QCOMPARE(committed(w->mainDb(), "SELECT S_KULLANICI FROM T_FATURA").toString(), QString("diger"));
-        QCOMPARE(dm().flags.FaturaModu, 0);
+        QVERIFY(!dm().documentNotSaved());
     }
 
     // The kinds the lists and the card start, and the refusals while a document is unsaved.

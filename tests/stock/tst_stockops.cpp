@@ -1,6 +1,7 @@
 // Products, groups, button order, code drawing and the menu list, through their operations.
 #include "data/cardrules.h"
 #include "data/numbering.h"
+#include "stock/documents.h"
 #include "stock/groups.h"
 #include "stock/menulist.h"
 #include "stock/products.h"
@@ -70,7 +71,38 @@ private slots:
         QCOMPARE(names(dm().Q_Stok), expected);
         stock::closeProductList(dm());
         QVERIFY(!dm().Q_Stok->isActive());
-        QCOMPARE(dm().Q_Stok->sql().trimmed(), QString("SELECT * FROM T_STOK"));
+    }
+
+    // Whatever narrowed Q_Stok (a search, the physical stock, a group's button order), the list
+    // that closes leaves it on every product: a window that only opens it (a document line's
+    // "Düzenle", the sales datasets) finds any product.
+    void closedListLeavesEveryProduct_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("product search") << 0;
+        QTest::newRow("physical stock search") << 1;
+        QTest::newRow("a group's button order") << 2;
+    }
+    void closedListLeavesEveryProduct()
+    {
+        QFETCH(int, list);
+        const int all = committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK").toInt();
+        QVERIFY(committed(w->mainDb(), "SELECT COUNT(*) FROM T_STOK WHERE STOK_TIPI_ID = 1").toInt() > 0);
+        if (list == 0) {
+            stock::openProductList(dm());
+            stock::searchProducts(dm(), "KIY");
+            stock::closeProductList(dm());
+        } else if (list == 1) {
+            stock::openPhysicalStock(dm());
+            stock::searchPhysicalStock(dm(), "K");
+            stock::closePhysicalStock(dm());
+        } else {
+            const int grubuId = committed(w->mainDb(), "SELECT MIN(GRUBU_ID) FROM T_STOK").toInt();
+            stock::ProductOrder order(dm(), grubuId);
+            QVERIFY(dm().Q_Stok->recordCount() < all);
+        }
+        dm().Q_Stok->open();
+        QCOMPARE(names(dm().Q_Stok).size(), all);
     }
 
     void emptySearchListsEveryNamedProduct()

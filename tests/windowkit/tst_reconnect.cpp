@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(a.dm->lostWork(), (QStringList{QStringLiteral("Q_Kasa"), QStringLiteral("Q_Fatura")}));
         QCOMPARE(readCommitted(db_, QStringLiteral("SELECT COUNT(*) FROM T_FATURA")).toInt(), documents);
         QVERIFY2(!card.isVisible(), "the card of the lost document ended");
-        QCOMPARE(a.dm->flags.FaturaModu, 0);
+        QVERIFY(!a.dm->documentNotSaved());
         QVERIFY(b.dm->lostWork().isEmpty());
 
         // the datasets are open again where they stood, the work queries too

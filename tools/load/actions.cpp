@@ -506,7 +506,7 @@ ActionResult stockDocument(data::Tdm& dm, bool receipt, int stokId, int quantity
             data::Tdm& dm;
             ~Abandon()
             {
-                if (dm.flags.FaturaModu == 2)
+                if (dm.documentNotSaved())
                     try {
                         stock::abandonDocument(dm);
                     } catch (...) {
