@@ -23,8 +23,8 @@ inline const QString kDeleteProductQuestion = QStringLiteral("Stok kalıcı olar
 // every product, so no window finds Q_Stok narrowed by another.
 struct ProductRows {
     bool physicalOnly = false;         // goods and raw materials (STOK_TIPI_ID 2 and 3)
-    std::optional<QString> nameStart;  // names beginning with this text (taken literally)
-    std::optional<int> grubuId;        // one group's products
+    std::optional<QString> nameStart{};// names beginning with this text (taken literally)
+    std::optional<int> grubuId{};      // one group's products
 };
 // Q_Stok (re)opened on those rows.
 void openProducts(data::Tdm& dm, const ProductRows& rows);
