@@ -23,10 +23,12 @@ TypeOutcome askAndStore(data::Tdm& dm, const AskTypeName& ask, const QString& ca
             t->field("TIPI_ID").setValue(int(*newKind));
         t->post();
         return TypeOutcome::Stored;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A row left half-stored would be posted by the next move of the list.
         if (t->isEditing())
             t->cancel();
+        if (fb::isConnectionLost(e))
+            throw;  // not this row's failure: the connection keeper tells it and reconnects
         return TypeOutcome::Failed;
     }
 }

@@ -25,7 +25,7 @@ WaiterOutcome askAndStore(data::Tdm& dm, const AskName& ask, const QString& capt
         if (g->isEditing())
             g->cancel();
         // a lost server is not this row's failure: the connection keeper tells it and reconnects
-        if (const auto* error = dynamic_cast<const fb::Error*>(&e); error && error->isConnectionLost())
+        if (fb::isConnectionLost(e))
             throw;
         return WaiterOutcome::Failed;
     }

@@ -78,7 +78,7 @@ inline const QString kDocumentGone = QStringLiteral("Fiş başka bir terminalde 
 inline const QString kPhysicalStockSql = QStringLiteral("SELECT * FROM T_STOK  WHERE STOK_TIPI_ID IN (2,3)");
 // Q_Stok on the physical stock.
 void openPhysicalStock(data::Tdm& dm);
-// Physical stock whose name begins with the typed text (taken literally, as a parameter).
+// Physical stock whose name begins with the typed text (bound as a parameter of LIKE).
 void searchPhysicalStock(data::Tdm& dm, const QString& typed);
 // On closing the list: Q_Stok closed, back to every product (as the product list leaves it).
 void closePhysicalStock(data::Tdm& dm);

@@ -350,7 +350,9 @@ void DocumentCard::btn_DuzenleClick()
         TF_Stok card(dm_, this);
         card.setWindowTitle(QStringLiteral("[Düzelt]-Stok"));
         card.exec();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (fb::isConnectionLost(e))
+            throw;  // the connection keeper tells it and reconnects
         prompter().message(QStringLiteral("hata oluştu"));
     }
 }

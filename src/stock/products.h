@@ -23,7 +23,7 @@ inline const QString kDeleteProductQuestion = QStringLiteral("Stok kalıcı olar
 // every product, so no window finds Q_Stok narrowed by another.
 struct ProductRows {
     bool physicalOnly = false;         // goods and raw materials (STOK_TIPI_ID 2 and 3)
-    std::optional<QString> nameStart{};// names beginning with this text (taken literally)
+    std::optional<QString> nameStart{};  // names LIKE this text and "%" (bound, never part of the SQL)
     std::optional<int> grubuId{};      // one group's products
 };
 // Q_Stok (re)opened on those rows.
@@ -33,7 +33,7 @@ void closeProducts(data::Tdm& dm);
 
 // The list opens on every product and clears KayitModu.
 void openProductList(data::Tdm& dm);
-// Products whose name begins with the typed text (taken literally, as a parameter).
+// Products whose name begins with the typed text (bound as a parameter of LIKE).
 void searchProducts(data::Tdm& dm, const QString& typed);
 // On closing the list: Q_Stok closed, back to every product.
 void closeProductList(data::Tdm& dm);

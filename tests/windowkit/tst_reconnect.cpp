@@ -1,6 +1,8 @@
 // Two workstations on the test server lose it (stopped and started again): what was committed
 // stays, what was not is named as lost, both data modules work again after reconnect(), the
 // change notices arrive again and the windows' datasets stand where they stood.
+#include "accounts/incometypes.h"
+#include "admin/waiters.h"
 #include "app/u_F_Giris.h"
 #include "data/databases.h"
 #include "platform/report/printing.h"
@@ -360,6 +362,37 @@ private slots:
                      .toInt(),
                  1);
         QVERIFY(reconnectWithin(*a.dm, 15000));
+    }
+    // A list that turns its own failures into "Hata oluştu" passes a lost server on instead (to
+    // the guard, and so to the connection keeper), and the row being entered goes.
+    void listsPassALostServerOn()
+    {
+        Terminal a(db_);
+        a.dm->Q_Garson->open();
+        accounts::openIncomeExpenseTypes(*a.dm);
+        const auto ask = [](const QString&, const QString&, const QString&) { return QStringLiteral("KAYIP"); };
+        const std::vector<std::pair<const char*, std::function<void()>>> stores = {
+            {"waiter", [&] { admin::newWaiter(*a.dm, ask); }},
+            {"income type", [&] { accounts::newIncomeExpenseType(*a.dm, accounts::TypeKind::Income, ask); }},
+        };
+        {
+            test::ServerOutage outage;
+            QVERIFY(outage.stopped());
+            for (const auto& [what, store] : stores) {
+                bool lost = false;
+                try {
+                    store();
+                } catch (const fb::Error& e) {
+                    lost = e.isConnectionLost();
+                }
+                QVERIFY2(lost, what);
+            }
+            QVERIFY(!a.dm->Q_Garson->isEditing());
+            QVERIFY(!a.dm->Q_GelirGider->isEditing());
+        }
+        QVERIFY(reconnectWithin(*a.dm, 15000));
+        QCOMPARE(readCommitted(db_, "SELECT COUNT(*) FROM T_GARSON WHERE GARSON = 'KAYIP'").toInt(), 0);
+        QCOMPARE(readCommitted(db_, "SELECT COUNT(*) FROM T_GELIR_GIDER WHERE TIPI = 'KAYIP'").toInt(), 0);
     }
 };
 

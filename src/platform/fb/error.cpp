@@ -84,6 +84,12 @@ Credentials Credentials::fromSettings(const QString& confPath)
     return c;
 }
 
+bool isConnectionLost(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const Error*>(&failure);
+    return error && error->isConnectionLost();
+}
+
 bool isServerConnectionString(const QString& cs)
 {
     const qsizetype colon = cs.indexOf(u':');

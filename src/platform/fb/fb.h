@@ -63,6 +63,10 @@ struct Credentials {
 // True when the connection string names a server ("host:path"), false for a local file path.
 bool isServerConnectionString(const QString& connectionString);
 
+// Whether a caught failure is a lost connection (an fb::Error saying so): code that turns its
+// own failures into an answer passes this one on, so the workstation reconnects.
+bool isConnectionLost(const std::exception& failure);
+
 // The database's own online backup (the format gbak writes and restores), taken by the services
 // manager of whatever holds the database: the server named by "host:path", or the embedded engine
 // of this process for a local path. It is a consistent snapshot while others keep working on the
