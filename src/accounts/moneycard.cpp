@@ -76,17 +76,13 @@ MoneyCard::MoneyCard(sv::data::Tdm& dm, MoneyCardFrame frame, QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    btn_Kaydet = sv::ui::cardButton(this, QStringLiteral("btn_Kaydet"), QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::ui::cardButton(this, QStringLiteral("btn_Vazgec"), QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::ui::cardButton(this, QStringLiteral("btn_Cikis"), QStringLiteral("&Çıkış"));
+    sv::ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
     for (QPushButton* b : {btn_Kaydet, btn_Vazgec, btn_Cikis}) {
         b->setMinimumSize(frame_.buttonSize);
         bar->addWidget(b);
     }
     root->addLayout(bar);
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &MoneyCard::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
     resize(440, 0);
     cxDBTextEdit2->setFocus();
 }

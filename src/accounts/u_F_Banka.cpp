@@ -51,15 +51,11 @@ TF_Banka::TF_Banka(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    btn_Kaydet = sv::ui::cardButton(this, QStringLiteral("btn_Kaydet"), QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::ui::cardButton(this, QStringLiteral("btn_Vazgec"), QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::ui::cardButton(this, QStringLiteral("btn_Cikis"), QStringLiteral("&Çıkış"));
+    sv::ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
     for (QPushButton* b : {btn_Kaydet, btn_Vazgec, btn_Cikis})
         bar->addWidget(b);
     root->addLayout(bar);
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Banka::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
     resize(420, 0);
     cxDBTextEdit1->setFocus();
 }

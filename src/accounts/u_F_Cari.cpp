@@ -63,9 +63,7 @@ TF_Cari::TF_Cari(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     form->addRow(QStringLiteral("Açıklama"), edt_Aciklama);
 
     btn_Yeni = sv::ui::cardButton(this, QStringLiteral("btn_Yeni"), QStringLiteral("&Yeni"));
-    btn_Kaydet = sv::ui::cardButton(this, QStringLiteral("btn_Kaydet"), QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::ui::cardButton(this, QStringLiteral("btn_Vazgec"), QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::ui::cardButton(this, QStringLiteral("btn_Cikis"), QStringLiteral("&Çıkış"));
+    sv::ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     auto* barLayout = new QHBoxLayout(bar);
@@ -81,8 +79,6 @@ TF_Cari::TF_Cari(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     connect(btn_Uret, &QPushButton::clicked, this, guarded(this, &TF_Cari::btn_UretClick));
     connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Cari::btn_YeniClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Cari::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
     resize(480, 0);
     // a new row starts at its code, a change at the buttons
     (sv::data::rowPending(dm) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet)->setFocus();

@@ -33,9 +33,7 @@ TF_Kullanici::TF_Kullanici(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent)
     // typing a password is editing the card like typing the name
     connect(edt_Sifre, &QLineEdit::textEdited, this, guarded([this] { dm_.Q_Kullanici->edit(); }));
 
-    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    sv::ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı"), this), 0, 0);
@@ -52,8 +50,6 @@ TF_Kullanici::TF_Kullanici(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Kullanici::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
 
     QWidget* first = sv::data::rowPending(dm_) ? static_cast<QWidget*>(edt_KullaniciAdi) : btn_Kaydet;
     first->setFocus();

@@ -23,22 +23,8 @@ void rereadTable(data::Tdm& dm)
         dm.Q_Masa->refreshCurrent();
 }
 
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const fb::Error& e) {
-        return e.message();
-    } catch (const report::ReportError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("?");
-    }
-}
-
-// Runs one step after the commit; a failure is told, the rest goes on.
+// Runs one step after the commit; a failure is told, the rest goes on. A lost connection is kept
+// apart: it is not the step's failure, and the window hands it to the connection keeper.
 template <class Fn>
 bool afterCommit(CashCloseResult& result, Fn fn)
 {
@@ -50,11 +36,14 @@ bool afterCommit(CashCloseResult& result, Fn fn)
             result.problems << e.message();
         else if (!result.connectionLost)
             result.connectionLost = std::current_exception();
-        return false;
+    } catch (const report::ReportError& e) {
+        result.problems << e.message();
+    } catch (const std::exception& e) {
+        result.problems << QString::fromLocal8Bit(e.what());
     } catch (...) {
-        result.problems << describe(std::current_exception());
-        return false;
+        result.problems << QStringLiteral("?");
     }
+    return false;
 }
 
 }  // namespace

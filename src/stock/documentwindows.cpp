@@ -250,9 +250,7 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
     btn_next->setIcon(ui::glyphIcon("▶", grey, 24));
     btn_Sil = ui::cardButton(this, "btn_Sil", QStringLiteral("&SiL"));
     btn_Yeni = ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
-    btn_Kaydet = ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Vazgec = ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Cikis = ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
     // without a list behind the card there is nothing to move through
     btn_prev->setEnabled(fromList);
     btn_next->setEnabled(fromList);
@@ -285,8 +283,6 @@ DocumentCard::DocumentCard(data::Tdm& dm, const DocumentTwin& twin, bool fromLis
     connect(btn_Sil, &QPushButton::clicked, this, guarded(this, &DocumentCard::btn_SilClick));
     connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &DocumentCard::btn_YeniClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &DocumentCard::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
 }
 
 DocumentCard::~DocumentCard()

@@ -32,9 +32,7 @@ TF_Grubu::TF_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
         (new sv::ui::CardKeys(this, false))->watch(cxDBTextEdit2);
 
     btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
-    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    sv::ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
 
     auto* field = new QHBoxLayout;
     field->addWidget(label);
@@ -50,8 +48,6 @@ TF_Grubu::TF_Grubu(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
 
     connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Grubu::btn_YeniClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Grubu::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
 
     (dm_.Q_Grubu->state() == sv::ds::State::Insert ? static_cast<QWidget*>(cxDBTextEdit2) : btn_Kaydet)->setFocus();
 }

@@ -85,9 +85,7 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     btn_Resim = sv::ui::cardButton(this, "btn_Resim", QStringLiteral("Seç..."));
     sv::ui::cardStepButtons(this, stok, [&dm] { return !sv::data::rowPending(dm); }, btn_prev, btn_next);
     btn_Yeni = sv::ui::cardButton(this, "btn_Yeni", QStringLiteral("&Yeni"));
-    btn_Kaydet = sv::ui::cardButton(this, "btn_Kaydet", QStringLiteral("&Kaydet"));
-    btn_Vazgec = sv::ui::cardButton(this, "btn_Vazgec", QStringLiteral("&Vazgeç"));
-    btn_Cikis = sv::ui::cardButton(this, "btn_Cikis", QStringLiteral("&Çıkış"));
+    sv::ui::saveCancelExitButtons(this, btn_Kaydet, btn_Vazgec, btn_Cikis);
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -156,8 +154,6 @@ TF_Stok::TF_Stok(sv::data::Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     connect(btn_Resim, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_ResimClick));
     connect(btn_Yeni, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_YeniClick));
     connect(btn_Kaydet, &QPushButton::clicked, this, guarded(this, &TF_Stok::btn_KaydetClick));
-    connect(btn_Vazgec, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn_Cikis, &QPushButton::clicked, this, &QDialog::close);
 
     // A new row: straight to the code; otherwise to the buttons.
     (sv::data::rowPending(dm_) ? static_cast<QWidget*>(cxDBTextEdit1) : btn_Kaydet)->setFocus();

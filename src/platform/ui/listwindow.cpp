@@ -5,6 +5,7 @@
 #include "platform/ui/guard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -127,6 +128,15 @@ QPushButton* cardButton(QWidget* parent, const QString& name, const QString& cap
     b->setDefault(false);
     b->setMinimumSize(86, 32);
     return b;
+}
+
+void saveCancelExitButtons(QDialog* card, QPushButton*& save, QPushButton*& cancel, QPushButton*& exit)
+{
+    save = cardButton(card, QStringLiteral("btn_Kaydet"), QStringLiteral("&Kaydet"));
+    cancel = cardButton(card, QStringLiteral("btn_Vazgec"), QStringLiteral("&Vazgeç"));
+    exit = cardButton(card, QStringLiteral("btn_Cikis"), QStringLiteral("&Çıkış"));
+    QObject::connect(cancel, &QPushButton::clicked, card, &QDialog::close);
+    QObject::connect(exit, &QPushButton::clicked, card, &QDialog::close);
 }
 
 void cardStepButtons(QWidget* parent, ds::Dataset* rows, const std::function<bool()>& mayMove, QPushButton*& prior,

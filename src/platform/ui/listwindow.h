@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class QDialog;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -54,6 +55,9 @@ void navigatorButtons(QWidget* parent, const NavigatorLook& look, ds::Dataset* r
 
 // A bottom-bar button of a card; never the dialog's default, so Enter in a field does not press it.
 QPushButton* cardButton(QWidget* parent, const QString& name, const QString& caption);
+// A card's "&Kaydet", "&Vazgeç" and "&Çıkış" (btn_Kaydet, btn_Vazgec, btn_Cikis, made in that order,
+// so in that tab order); Vazgeç and Çıkış close the card, Kaydet is the card's own to connect.
+void saveCancelExitButtons(QDialog* card, QPushButton*& save, QPushButton*& cancel, QPushButton*& exit);
 
 // The prior and next buttons of a card's bottom bar (btn_prev ◀ and btn_next ▶, pictures only):
 // they move `rows`, the card's list, and the card with it, while `mayMove` allows it.
